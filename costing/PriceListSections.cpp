@@ -652,6 +652,8 @@ void SaveLeftGrid(ListNames &names)
                MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbExclamation, QStringLiteral("Price List not saved"));
         return;
     }
+    if (!privateprofile::MayWrite(names.store.Path(), QStringLiteral("your price list")))
+        return;
     const QString oldName = ShownName(names);
     const QString newName = names.box.Text().trimmed();
     if (newName.isEmpty()) {

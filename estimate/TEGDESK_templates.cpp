@@ -366,6 +366,8 @@ void TEGDESK::cmdSaveGrid_Click()
                MsgBoxStyle::vbExclamation | MsgBoxStyle::vbOKOnly, App::Title());
         return;
     }
+    if (!privateprofile::MayWrite(mJobCostIniPath, QStringLiteral("your roof types")))
+        return;
     const QString oldName = mTemplateIndex >= 0 && mTemplateIndex < CboTemplates->ListCount()
         ? vbstring::Trim(CboTemplates->List(mTemplateIndex)) : QString();
     const QString newName = vbstring::Trim(CboTemplates->Text());

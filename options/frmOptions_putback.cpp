@@ -7,7 +7,6 @@
 #include "app/mBasVistaPaths.h"
 #include "costing/frmDetailCost.h"
 #include "estimate/TEGDESK.h"
-#include "platform/files/EncodedFile.h"
 #include "platform/controls/forms.h"
 #include "platform/files/ProfileTransaction.h"
 #include "platform/files/privateprofile.h"
@@ -30,7 +29,7 @@ bool frmOptions::saveAsOneRewrite(const std::function<void()> &steps)
     const QString path = DataFile(QStringLiteral("Appsettings.ini"));
     // A file whose encoding its bytes did not tell is asked about first; No
     // writes nothing and the window keeps what was typed.
-    if (!EncodedFile::mayWrite(path, QStringLiteral("your options")))
+    if (!privateprofile::MayWrite(path, QStringLiteral("your options")))
         return false;
     savefile::Failure failure;
     bool written = false;

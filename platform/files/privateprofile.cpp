@@ -860,6 +860,12 @@ QString WriteRefusal(const QString &path)
                                                                : QString();
 }
 
+bool MayWrite(const QString &path, const QString &what)
+{
+    const Bytes f(path);
+    return !(f.exists && f.readable && f.awaitsYes) || EncodedFile::mayWrite(path, what);
+}
+
 QList<SectionLine> LinesWithBytesNoText(const QString &path)
 {
     QList<SectionLine> out;

@@ -107,6 +107,12 @@ savefile::Failure LastWriteFailure();
 // kind read (EncodedFile::mayWrite) and refused until then.
 QString WriteRefusal(const QString &path);
 
+// Whether changes may be written to the file at path: asks first (No the
+// default, EncodedFile::mayWrite) where the file is written only on the
+// user's word, one read not sure; true without a question otherwise.
+// what names the changes ("your price list").
+bool MayWrite(const QString &path, const QString &what);
+
 // One line of a section as it stands: a key with its name and value (one
 // pair of quotes removed), a line without "=" (name is its text), or a
 // comment. Blank lines are left out.

@@ -150,12 +150,25 @@ void tst_DamagedPriceList::keepsWhatItCannotRead()
     scrollAndClickCell(w->LeftGrid, 1, 2, true);
     w->txtLeftGrid->selectAll();
     QTest::keyClicks(w->txtLeftGrid, "4.50");
+    // A stray NUL leaves the file's encoding in doubt: the Save asks first,
+    // No (the default) writing nothing, and asks once.
+    const bool inDoubt = file.contains('\0');
+    qsizetype asked = boxes.asked().size();
+    if (inDoubt) {
+        QTest::mouseClick(w->cmdSaveGrid, Qt::LeftButton);
+        QCOMPARE(boxes.asked().size(), asked + 1);
+        QVERIFY2(boxes.asked().last().prompt.contains(QStringLiteral("Windows-1252")), qPrintable(boxes.asked().last().prompt));
+        QVERIFY(boxes.asked().last().style & MsgBoxStyle::vbDefaultButton2);
+        QCOMPARE(fileBytes(listFile()), file);
+        boxes.push(MsgBoxResult::Yes);
+        asked += 2;
+    }
     QTest::mouseClick(w->cmdSaveGrid, Qt::LeftButton);
     const QByteArray expected = replacedOnce(file, "Pipe vent~%3.87~%", "Pipe vent~%4.50~%");
     QCOMPARE(fileBytes(listFile()), expected);
     QTest::mouseClick(w->cmdSaveGrid, Qt::LeftButton);
     QCOMPARE(fileBytes(listFile()), expected);
-    QCOMPARE(boxes.asked().size(), told.isEmpty() ? 0 : 1);
+    QCOMPARE(boxes.asked().size(), asked);
 
     // A fresh run shows the same list from the saved file.
     startFreshRun();
