@@ -93,13 +93,12 @@ bool notToldYet(const QString &path)
     return ToldOnce::first(QStringLiteral("unreadable library"), path, state);
 }
 
-} // namespace
-
-bool isWhole(const QByteArray &bytes)
+// Where the rich text's outer group closes, walked as its reader walks it
+// (a picture's bytes skipped); -1 when it never does. depth: the groups
+// still open where the walk ended.
+qsizetype outerGroupEnd(const QByteArray &bytes, int &depth)
 {
-    if (!rtf::RtfReader::isRtf(bytes))
-        return false;
-    int depth = 0;
+    depth = 0;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const char c = bytes[i];
         if (c == '\\') {
@@ -111,10 +110,21 @@ bool isWhole(const QByteArray &bytes)
         } else if (c == '{') {
             ++depth;
         } else if (c == '}' && --depth == 0) {
-            return onlyEndingAfter(bytes, i + 1);
+            return i;
         }
     }
-    return false;
+    return -1;
+}
+
+} // namespace
+
+bool isWhole(const QByteArray &bytes)
+{
+    if (!rtf::RtfReader::isRtf(bytes))
+        return false;
+    int depth = 0;
+    const qsizetype end = outerGroupEnd(bytes, depth);
+    return end >= 0 && onlyEndingAfter(bytes, end + 1);
 }
 
 QString whereBroken(const QByteArray &bytes)
@@ -142,27 +152,16 @@ QString whereBroken(const QByteArray &bytes)
     if (!rtf::RtfReader::isRtf(bytes))
         return QStringLiteral("it does not start as rich text (\"{\\rtf\"): reading stopped at byte 1 (line 1)");
     int depth = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\\') {
-            const qsizetype data = binaryLength(bytes, i);
-            if (data >= 0)
-                i += data;
-            else if (i + 1 < bytes.size() && (bytes[i + 1] == '{' || bytes[i + 1] == '}' || bytes[i + 1] == '\\'))
-                ++i;
-        } else if (c == '{') {
-            ++depth;
-        } else if (c == '}' && --depth == 0) {
-            qsizetype more = i + 1;
-            while (more < bytes.size() && endingByte(bytes[more]))
-                ++more;
-            if (more >= bytes.size())
-                break;
+    const qsizetype i = outerGroupEnd(bytes, depth);
+    if (i >= 0) {
+        qsizetype more = i + 1;
+        while (more < bytes.size() && endingByte(bytes[more]))
+            ++more;
+        if (more < bytes.size())
             return QStringLiteral("its rich text closes at %1, and more follows from byte %L2 (a brace lost or "
                                   "added)")
                 .arg(place(i))
                 .arg(more + 1);
-        }
     }
     return QStringLiteral("it is cut short: it ends at %1, with %L2 group%3 of its rich text still open")
         .arg(place(bytes.size() - 1))
