@@ -225,6 +225,8 @@ template <class V, class R> void oldBidRecordFields(V &v, R &rec)
 // A block's bytes: UTF-16 little-endian, no mark, prefix or terminator.
 void appendUtf16(QByteArray &out, QStringView text)
 {
+    if (text.isEmpty())
+        return; // an empty view may hold no pointer at all
     const qsizetype at = out.size();
     out.resize(at + text.size() * 2);
     char *dst = out.data() + at;

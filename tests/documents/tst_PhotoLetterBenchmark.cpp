@@ -15,6 +15,7 @@
 #include "support/Floor.h"
 #include "support/JobPhotos.h"
 #include "support/MemoryUse.h"
+#include "support/Sanitized.h"
 
 #include <QtTest>
 
@@ -372,8 +373,9 @@ void tst_PhotoLetterBenchmark::reopenedInTheMemoryItWasMadeIn()
     }
     const double saving = double(savePhotos - saveText) / double(std::max<qint64>(writePhotos - writeText, 1));
     const double opening = double(withPhotos.openNs - text.openNs) / double(std::max<qint64>(readPhotos - readText, 1));
-    // The memory the photos add, against twice their bytes.
-    const long mostKiB = long(2 * photoBytes / 1024);
+    // The memory the photos add, against twice their bytes (the sanitizers'
+    // quarantine and red zones given room).
+    const long mostKiB = long(sanitizedRoom(2) * double(photoBytes) / 1024);
     const long savePhotosKiB = savePhotosPeakKiB - saveTextPeakKiB, openPhotosKiB = withPhotos.peakKiB - text.peakKiB;
     qInfo("job of %lld MB, photos of %lld MB: save %.0f ms (%.0f ms without its photos) against converting and "
           "writing its blocks %.0f ms (%.0f ms): %.2f (bound 2); open %.0f ms (%.0f ms) against reading and "
