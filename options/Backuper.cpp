@@ -157,6 +157,7 @@ void Backuper::start()
     m_running = true;
     m_cancel = false;
     m_notReached.clear();
+    m_notOverwritten.clear();
     try {
         // One walk serves the count and the copy, so both see the same files.
         const QStringList files = selectedFiles(m_in);
@@ -392,6 +393,7 @@ void Backuper::CopyFile(const QString &FileName)
         const QFileInfo target(m_out + rel);
         if (target.isFile() && reachedWithoutLinks(m_out, rel) && unchangedCopy(modified, target.filePath())) {
             ++m_ignored;
+            m_notOverwritten.append(rel);
             return;
         }
         drivecopy::Outcome done;

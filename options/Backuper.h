@@ -50,6 +50,9 @@ public:
     // The files the last run left alone because it was cancelled, in the
     // order it would have copied them.
     QStringList notReached() const { return m_notReached; }
+    // The files the last run left alone because their target was there (and,
+    // with overwrite on, unchanged), as paths under the output folder.
+    QStringList notOverwritten() const { return m_notOverwritten; }
 
     // Names (no paths) of the files in DirPath matching FileTemplate, hidden
     // ones included, in name order; empty when none.
@@ -104,6 +107,7 @@ private:
     // Links refused by the last walk of a drive: the name shown and why.
     QList<std::pair<QString, QString>> m_refused;
     QStringList m_notReached;
+    QStringList m_notOverwritten;
     Label *lblLogo = nullptr;
 
     // The folders a run walks: the folder, then its sub-folders level by

@@ -92,6 +92,9 @@ frmOptions::frmOptions(QWidget *parent) : QWidget(parent), st(state())
             [this] { GetHelp(mCurrentTab == QLatin1String("picTab5") ? 139 : 126); });
     connect(cmdSave, &ClikpadButton::Click, this, &frmOptions::cmdSave_Click);
     connect(cmdCancel, &ClikpadButton::Click, this, &frmOptions::cmdCancel_Click);
+    // Esc is the Cancel button's key, from any box of the window: it takes
+    // the focus first, as a click does.
+    cmdCancel->setShortcut(QKeySequence(Qt::Key_Escape));
     connect(cmdView, &ClikpadButton::Click, this, &frmOptions::cmdView_Click);
     connect(cmdBackUpDataFiles, &ClikpadButton::Click, this, [this] { runCommand(&frmOptions::cmdBackUpDataFiles_Click); });
     connect(cmdBackUpBidFiles, &ClikpadButton::Click, this, [this] { runCommand(&frmOptions::cmdBackUpBidFiles_Click); });

@@ -172,9 +172,9 @@ private:
     int mRunCopied = 0;
     int mRunErrors = 0;
     // A restore's files by name: the one being copied, those that arrived
-    // whole and those that failed.
+    // whole, those that failed and those left as the computer had them.
     QString mRunFile;
-    QStringList mRunArrived, mRunFailed;
+    QStringList mRunArrived, mRunFailed, mRunLeft;
     bool mCloseAfterRun = false;
     bool mGoesWithProgram = false;
     bool mCloseConfirmed = false;
@@ -362,7 +362,10 @@ private:
     // A restore stopped before its end or with files that failed: what came
     // back and what did not, and the settings reloaded only when their file
     // came whole.
-    void restoreNotWhole(const QString &documents, const QString &again);
+    void restoreNotWhole(const QString &documents, const QString &again, const QStringList &left);
+    // A restore that left files the computer had, not overwriting them:
+    // which, and how to take the drive's copies.
+    void restoreLeftFiles(const QString &what, const QString &frame, const QStringList &left);
     void useRestoredSettings();
 
     // Putting settings back (frmOptions_putback.cpp).
@@ -396,6 +399,8 @@ private:
 
     // Saving and closing (frmOptions_close.cpp).
     bool saveSteps();
+    // Whether any topic is marked changed: Save has something to write.
+    bool topicChanged() const;
     void Form_QueryUnload(bool &Cancel);
     void Form_Unload();
     // The window Options was opened from comes back to the front; the

@@ -31,6 +31,30 @@ const QString kEmailed = QStringLiteral("Emailed Documents");
 const QStringList kDataTypes{QStringLiteral(".ini"), QStringLiteral(".rtf"), QStringLiteral(".dat"),
                              QStringLiteral(".txt")};
 
+// Names for a box: the first ones, then how many more.
+QString namesOf(QStringList list, qsizetype shown = 12)
+{
+    if (list.isEmpty())
+        return QStringLiteral("none");
+    const qsizetype more = list.size() - shown;
+    if (more > 0)
+        list = list.mid(0, shown) << QStringLiteral("and %1 more").arg(more);
+    return list.join(QStringLiteral(", "));
+}
+
+// How to take the drive's copies of the files a restore left alone.
+QString takeLeftHint(const QString &frame, const QString &what)
+{
+    return QStringLiteral("\"Overwrite changed files\" is not ticked, so a file this computer already has is "
+                          "left as it is. To take the flash drive's copies of these files, tick \"Overwrite "
+                          "changed files\" under \"%1\" and restore the %2 again.")
+        .arg(frame, what);
+}
+
+// Each file a restore left is one the user may want back: a long list is
+// named further than the other lists.
+constexpr qsizetype kLeftShown = 40;
+
 QString withSlash(const QString &folder)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
@@ -247,6 +271,7 @@ void frmOptions::startRestoreRecord()
     mRunCopied = mRunErrors = 0;
     mRunArrived.clear();
     mRunFailed.clear();
+    mRunLeft.clear();
 }
 
 void frmOptions::cmdRestoreDataFiles_Click()
@@ -264,16 +289,22 @@ void frmOptions::cmdRestoreDataFiles_Click()
         if (goOn)
             RestoreEmailedDocuments(drive);
         UnlockUSB(drive);
+        // With overwrite on, a file left alone is the drive's copy already.
+        const QStringList left = chkOverwriteIfChangeRestoreData->Value() == 1 ? QStringList() : mRunLeft;
         if (mCloseAfterRun || mRunErrors > 0) {
             const QString documents = !goOn && DirExists(drive + kEmailed)
                                           ? QStringLiteral("The e-mailed documents were not restored.")
                                           : QString();
-            return restoreNotWhole(documents, QStringLiteral("Restore the data files again to bring back the rest."));
+            return restoreNotWhole(documents, QStringLiteral("Restore the data files again to bring back the rest."),
+                                   left);
         }
+        // The program took its settings at start; restored ones count now.
+        if (mRunCopied > 0)
+            useRestoredSettings();
+        if (!left.isEmpty())
+            return restoreLeftFiles(QStringLiteral("data files"), QStringLiteral("Restore data files"), left);
         if (mRunCopied == 0)
             return;
-        // The program took its settings at start; restored ones count now.
-        useRestoredSettings();
         MsgBox(QStringLiteral("The restored files are fully in use after Tegwell starts again."),
                MsgBoxStyle::vbInformation, QStringLiteral("Data files restored"));
     } catch (const AppError &e) {
@@ -282,17 +313,9 @@ void frmOptions::cmdRestoreDataFiles_Click()
     }
 }
 
-void frmOptions::restoreNotWhole(const QString &documents, const QString &again)
+void frmOptions::restoreNotWhole(const QString &documents, const QString &again, const QStringList &left)
 {
-    auto names = [](QStringList list) {
-        if (list.isEmpty())
-            return QStringLiteral("none");
-        const qsizetype shown = 12;
-        const qsizetype more = list.size() - shown;
-        if (more > 0)
-            list = list.mid(0, shown) << QStringLiteral("and %1 more").arg(more);
-        return list.join(QStringLiteral(", "));
-    };
+    const auto names = [](const QStringList &list) { return namesOf(list); };
     QStringList missed = mRunFailed;
     if (mCloseAfterRun) {
         for (const QString &file : backuper->notReached())
@@ -304,6 +327,9 @@ void frmOptions::restoreNotWhole(const QString &documents, const QString &again)
             + names(missed);
     if (!documents.isEmpty())
         text += QStringLiteral("\r\n") + documents;
+    if (!left.isEmpty())
+        text += QStringLiteral("\r\nLeft as this computer has them (\"Overwrite changed files\" is not ticked): ")
+                + names(left);
     // Only a settings file that came whole is read; the others wait for
     // the next start, as after a whole restore.
     const bool settings = std::any_of(mRunArrived.cbegin(), mRunArrived.cend(), [](const QString &name) {
@@ -315,6 +341,18 @@ void frmOptions::restoreNotWhole(const QString &documents, const QString &again)
     }
     text += QStringLiteral("\r\n\r\n") + again;
     MsgBox(text, MsgBoxStyle::vbExclamation, QStringLiteral("Restore not finished"));
+}
+
+void frmOptions::restoreLeftFiles(const QString &what, const QString &frame, const QStringList &left)
+{
+    QString text = mRunArrived.isEmpty() ? QStringLiteral("No file was restored.")
+                                         : QStringLiteral("Restored: ") + namesOf(mRunArrived);
+    text += QStringLiteral("\r\nLeft as this computer has them, not taken from the flash drive: ")
+            + namesOf(left, kLeftShown)
+            + QStringLiteral("\r\n\r\n") + takeLeftHint(frame, what);
+    if (!mRunArrived.isEmpty() && what == QLatin1String("data files"))
+        text += QStringLiteral("\r\n\r\nThe files restored are in use after Tegwell starts again.");
+    MsgBox(text, MsgBoxStyle::vbExclamation, QStringLiteral("Not every file restored"));
 }
 
 // Restored settings are the defaults from now on; a job opened from its
@@ -379,8 +417,11 @@ void frmOptions::cmdRestoreBidFiles_Click()
         runCopy();
         gRestoreInProgress = false;
         UnlockUSB(drive);
+        const QStringList left = chkOverwriteIfChangeRestoreBid->Value() == 1 ? QStringList() : mRunLeft;
         if (mCloseAfterRun || mRunErrors > 0)
-            restoreNotWhole(QString(), QStringLiteral("Restore the job files again to bring back the rest."));
+            restoreNotWhole(QString(), QStringLiteral("Restore the job files again to bring back the rest."), left);
+        else if (!left.isEmpty())
+            restoreLeftFiles(QStringLiteral("job files"), QStringLiteral("Restore bid files"), left);
         mCopyKind.clear();
     } catch (const AppError &e) {
         mCopyKind.clear();
@@ -428,6 +469,7 @@ void frmOptions::Backuper_BackupFinished(int Copied, int Error, int Ignored)
     Log->clearSelection();
     mRunCopied += Copied;
     mRunErrors += Error;
+    mRunLeft += backuper->notOverwritten();
     picProgressBar->hide();
     setScreenMousePointer(0);
 }

@@ -6,6 +6,7 @@
 #include "app/basErrorHandler.h"
 #include "app/basFlashPluggedIn.h"
 #include "app/globals.h"
+#include "app/mBasVistaPaths.h"
 #include "estimate/TEGDESK.h"
 #include "options/Backuper.h"
 #include "platform/controls/CheckBox.h"
@@ -14,11 +15,13 @@
 #include "platform/controls/TextBox.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/forms.h"
+#include "platform/files/privateprofile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/msgbox.h"
 #include "ui/basMapWeather.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -38,6 +41,7 @@ struct Question {
     int style;
     int help;
     std::function<void(Outcome &)> yes, no, cancel;
+    bool saves = true; // asks whether to save a topic
 };
 } // namespace
 
@@ -94,6 +98,12 @@ bool frmOptions::saveSteps()
 void frmOptions::cmdSave_Click()
 {
     try {
+        // Nothing changed: nothing to write, nor to ask about the file.
+        if (!topicChanged()) {
+            mLeaveSaves.clear();
+            close();
+            return;
+        }
         bool done = false;
         if (saveAsOneRewrite([&] { done = saveSteps(); }) && done) {
             // Saved: what leaving a box saved stays with the rest.
@@ -106,6 +116,17 @@ void frmOptions::cmdSave_Click()
                     e.number(), e.description());
         LogError(e.number(), e.description(), QStringLiteral(" Sub cmdSave_Click()"), 0);
     }
+}
+
+bool frmOptions::topicChanged() const
+{
+    return st.mPersonalInfoChanged || st.mMapProviderChanged || st.mWeatherProviderChanged || st.mDefaultCityChanged
+           || st.mStateChanged || st.mSquaresRoundingChanged || st.mValleyWasteChanged || st.mValleyWasteTextChanged
+           || st.mHipWasteChanged || st.mHipWasteTextChanged || st.mRakeWasteChanged || st.mRakeWasteTextChanged
+           || st.mSalesTaxChanged || st.mSalesTaxRateChanged || st.mPayrollTaxChanged || st.mPayrollTaxRateChanged
+           || st.mProfitChanged || st.mOverheadChanged || st.mMaterialRoundingChanged || st.mBidPriceRoundingChanged
+           || st.mCheckUpdatesChanged || st.mFixedFontChanged || st.mFontSizeChanged || st.mAutoFlashBidChanged
+           || st.mAutoFlashDataChanged || st.mPrintCopiesChanged;
 }
 
 void frmOptions::cmdCancel_Click()
@@ -329,7 +350,7 @@ void frmOptions::Form_QueryUnload(bool &Cancel)
              stopCopy();
              allow(o);
          },
-         refuseAt(QString(), nullptr), refuseAt(QString(), nullptr)},
+         refuseAt(QString(), nullptr), refuseAt(QString(), nullptr), false},
         {[&] { return st.mAutoFlashDataChanged; }, QStringLiteral("Saves changes ?"),
          [] { return QStringLiteral("Save your changes to auto update ?"); }, question | vbMsgBoxHelpButton, 139,
          [this](Outcome &) { saveSteps(); },
@@ -392,12 +413,16 @@ void frmOptions::Form_QueryUnload(bool &Cancel)
     markLeaveSavesForClosing();
     Outcome outcome{Cancel};
     const OptionValues before = OptionValues::take();
-    const bool written = saveAsOneRewrite([&] {
+    auto ask = [&](bool dropChanges) {
         for (int k = 0; k < questions.size() && !outcome.stop; ++k) {
             const Question &q = questions[k];
             try {
                 if (!q.condition())
                     continue;
+                if (dropChanges && q.saves) {
+                    q.no(outcome);
+                    continue;
+                }
                 const MsgBoxResult answer =
                     MsgBox(q.text(), q.style, q.title, q.help ? gHelpFile : QString(), q.help);
                 if (answer == MsgBoxResult::Yes)
@@ -410,9 +435,19 @@ void frmOptions::Form_QueryUnload(bool &Cancel)
                 // A failing step is skipped; the next question is asked.
             }
         }
-    });
-    // The answers saved nothing: the window stays with what it showed.
-    if (!written) {
+    };
+    // A close with no change to save writes nothing, so it asks nothing
+    // about the file either.
+    const bool changes = std::any_of(questions.cbegin(), questions.cend(),
+                                     [](const Question &q) { return q.saves && q.condition(); });
+    if (!changes) {
+        ask(false);
+    } else if (!privateprofile::MayWrite(DataFile(QStringLiteral("Appsettings.ini")), QStringLiteral("your options"))) {
+        // No leaves the file as it is: every change is dropped as its own
+        // No would drop it, and the window goes.
+        ask(true);
+    } else if (!saveAsOneRewrite([&] { ask(false); })) {
+        // The answers saved nothing: the window stays with what it showed.
         Cancel = true;
         return;
     }

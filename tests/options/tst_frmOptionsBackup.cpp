@@ -137,6 +137,8 @@ private slots:
     void freeSpaceQuestion();
     void jobBackupKeepsTheFolders();
     void dataRestoreReplacesWhateverTheCase();
+    void restoreIntoAFirstStartFolder_data();
+    void restoreIntoAFirstStartFolder();
     void restoreOfEmptyFolders_data();
     void restoreOfEmptyFolders();
     void twoRunsLeaveTwoSummaries();
@@ -530,6 +532,78 @@ void tst_frmOptionsBackup::dataRestoreReplacesWhateverTheCase()
     QCOMPARE(log(w)[1], QString("Data Files Copied    :1"));
 }
 
+// A new computer's data folder holds the defaults the first start wrote;
+// the drive holds the user's own copies of them, older, and two files the
+// computer lacks. Unticked, "Overwrite changed files" leaves the defaults,
+// and the closing box names each one left and how to take it.
+void tst_frmOptionsBackup::restoreIntoAFirstStartFolder_data()
+{
+    QTest::addColumn<bool>("overwrite");
+    QTest::newRow("Overwrite changed files unticked") << false;
+    QTest::newRow("Overwrite changed files ticked") << true;
+}
+
+void tst_frmOptionsBackup::restoreIntoAFirstStartFolder()
+{
+    QFETCH(bool, overwrite);
+    Volumes::FakeVolumes fake(drives({"E:9000000:FileBackups"}));
+    const QString backups = drive("E") + "FileBackups/";
+    QStringList defaults;
+    QHash<QString, QByteArray> shipped;
+    for (const auto &file : basNewFileName::DefaultDataFiles()) {
+        // The help file is no data file: a restore never takes it.
+        if (!QFile::exists(QStringLiteral(":/custom/%1").arg(file.resourceId)) || file.name.endsWith(".chm"))
+            continue;
+        defaults << file.name;
+        shipped[file.name] = basNewFileName::ResourceBytes(file.resourceId);
+        putFile(gMyPath + "/" + file.name, shipped[file.name]);
+        putFile(backups + file.name, "the user's own " + file.name.toLatin1());
+    }
+    QCOMPARE(defaults.size(), 11);
+    putFile(backups + "Appsettings.ini", kDriveSettings);
+    putFile(backups + "Customer.dat", "customers");
+    for (const QString &name : QDir(backups).entryList(QDir::Files)) {
+        QFile f(backups + name);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+    }
+    frmOptions *w = open();
+    w->findChild<CheckBox *>("chkOverwriteIfChangeRestoreData")->setValue(overwrite ? 1 : 0);
+    ScriptedMessageBoxes boxes;
+    click(w, "cmdRestoreDataFiles");
+    QCOMPARE(boxes.asked().size(), 1);
+    const QString said = boxes.asked()[0].prompt;
+    QCOMPARE(fileBytes(gMyPath + "/Customer.dat"), QByteArray("customers"));
+    QCOMPARE(gCompanyName, QString("Shaw Bros"));
+    if (overwrite) {
+        QCOMPARE(said, QString("The restored files are fully in use after Tegwell starts again."));
+        QCOMPARE(log(w).mid(1), (QStringList{"Data Files Copied    :13", "Copy Errors             : 0",
+                                             "Not overwritten       : 0"}));
+        for (const QString &name : defaults)
+            QCOMPARE(fileBytes(gMyPath + "/" + name), "the user's own " + name.toLatin1());
+        return;
+    }
+    QCOMPARE(log(w).mid(1), (QStringList{"Data Files Copied    :2", "Copy Errors             : 0",
+                                         "Not overwritten       : 11"}));
+    QVERIFY2(!said.contains("fully in use"), qPrintable(said));
+    QVERIFY2(said.startsWith("Restored: Appsettings.ini, Customer.dat\r\n"), qPrintable(said));
+    for (const QString &name : defaults) {
+        QVERIFY2(said.contains(name), qPrintable(name));
+        QCOMPARE(fileBytes(gMyPath + "/" + name), shipped[name]);
+    }
+    QVERIFY2(said.contains("tick \"Overwrite changed files\" under \"Restore data files\" and restore the data files "
+                           "again"),
+             qPrintable(said));
+
+    // Done so, every file left comes from the drive.
+    w->findChild<CheckBox *>("chkOverwriteIfChangeRestoreData")->setValue(1);
+    click(w, "cmdRestoreDataFiles");
+    QCOMPARE(boxes.asked().size(), 2);
+    QCOMPARE(boxes.asked()[1].prompt, QString("The restored files are fully in use after Tegwell starts again."));
+    for (const QString &name : defaults)
+        QCOMPARE(fileBytes(gMyPath + "/" + name), "the user's own " + name.toLatin1());
+}
+
 void tst_frmOptionsBackup::restoreOfEmptyFolders_data()
 {
     QTest::addColumn<QString>("button");
@@ -701,8 +775,10 @@ void tst_frmOptionsBackup::stoppedRestoreSaysWhatCameBack()
     QVERIFY(!IsFormLoaded("frmOptions"));
 
     const bool settings = back.contains("Appsettings.ini");
+    // The computer's own files reached before the stop stay, and are named.
     QStringList said{"The restore was stopped before it ended.", "", "Restored: " + back.join(", "),
-                     "Not restored: " + left.join(", ")};
+                     "Not restored: " + left.join(", "),
+                     "Left as this computer has them (\"Overwrite changed files\" is not ticked): " + kept.join(", ")};
     if (settings)
         said << "" << "The restored settings are in use now.";
     said << "" << "Restore the data files again to bring back the rest.";

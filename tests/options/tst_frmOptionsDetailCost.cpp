@@ -404,8 +404,7 @@ void tst_frmOptionsDetailCost::rateTypedThenCancelledStaysOut_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("leave");  // how the box is left first: "", "Tab" or a box clicked
-    // "Cancel", "close box", "Esc" (which closes nothing: then Cancel) or
-    // "program end"
+    // "Cancel", "close box", "Esc" (the Cancel button's key) or "program end"
     QTest::addColumn<QString>("close");
     QTest::addColumn<QStringList>("asked"); // each answered No
     QByteArray payroll = kSettings;
@@ -537,11 +536,9 @@ void tst_frmOptionsDetailCost::rateTypedThenCancelledStaysOut()
         QCOMPARE(taxesShown(), taxes);
         return;
     }
-    if (close == QLatin1String("Esc")) {
+    if (close == QLatin1String("Esc"))
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        QVERIFY(options->isVisible());
-    }
-    if (close != QLatin1String("close box"))
+    else if (close != QLatin1String("close box"))
         QTest::mouseClick(child<ClikpadButton>(options, "cmdCancel"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!IsFormLoaded("frmOptions"));
@@ -584,8 +581,8 @@ void tst_frmOptionsDetailCost::declinedRateIsNeverInForce_data()
     QTest::addColumn<QString>("tick");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
-    // "Save", "close box", "Esc" (which closes nothing: then Cancel) or
-    // "Cancel"; a window still open afterwards is left by Cancel
+    // "Save", "close box", "Esc" (the Cancel button's key) or "Cancel"; a
+    // window still open afterwards is left by Cancel
     QTest::addColumn<QString>("close");
     QTest::addColumn<QString>("keys"); // the boxes' answers in order, Y or N
     QTest::addColumn<QStringList>("asked");
@@ -841,7 +838,7 @@ void tst_frmOptionsDetailCost::everyWayOutLeavesTheSavedSwitchAndTheCosting_data
 {
     QTest::addColumn<bool>("byMenu");   // Ctrl+O in the costing, else its toolbar button
     QTest::addColumn<QString>("typed"); // the payroll rate typed after the tick
-    // "Save", "Cancel", "close box", "Esc" (closes nothing: then Cancel) or
+    // "Save", "Cancel", "close box", "Esc" (the Cancel button's key) or
     // "program end"
     QTest::addColumn<QString>("close");
     QTest::addColumn<QString>("keys"); // the boxes' answers in order, Y or N
@@ -918,10 +915,9 @@ void tst_frmOptionsDetailCost::everyWayOutLeavesTheSavedSwitchAndTheCosting()
     else
         QTest::mouseClick(child<ClikpadButton>(options, "cmdCancel"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // Esc closes nothing, nor does a Save or a close whose save stopped
-    // for the missing rate at one No; the switch is still only a choice.
-    QCOMPARE(IsFormLoaded("frmOptions"), close == QLatin1String("Esc")
-                                             || asked.contains(QStringLiteral("Payroll Tax Rate Missing")));
+    // A Save or a close whose save stopped for the missing rate at one No
+    // closes nothing; the switch is still only a choice.
+    QCOMPARE(IsFormLoaded("frmOptions"), asked.contains(QStringLiteral("Payroll Tax Rate Missing")));
     if (IsFormLoaded("frmOptions")) {
         QCOMPARE(gAddPayRollTax, false);
         QTest::mouseClick(child<ClikpadButton>(options, "cmdCancel"), Qt::LeftButton);

@@ -45,6 +45,8 @@ private slots:
     void rateInAnotherFormIsKept();
     void saveIntoAFileReadNotSureAsksFirst_data();
     void saveIntoAFileReadNotSureAsksFirst();
+    void closeOnAFileReadNotSure_data();
+    void closeOnAFileReadNotSure();
     void changedTextIsWrittenAsTyped_data();
     void changedTextIsWrittenAsTyped();
     void openedAndClosedChangesNothing_data();
@@ -53,6 +55,13 @@ private slots:
 private:
     TempFolder m_tmp;
     QString ini() const { return gMyPath + QStringLiteral("/Appsettings.ini"); }
+    // UTF-8 an editor saved with one byte damaged: read as the code page,
+    // not for sure.
+    static QByteArray notSure()
+    {
+        QByteArray bytes = personal(QStringLiteral("Caf@ Toit"), QStringLiteral("1 #lm St")).toLatin1();
+        return bytes.replace('@', "\xC3\xA9").replace('#', '\xE9');
+    }
 };
 
 void tst_frmOptionsUntouched::init()
@@ -178,8 +187,7 @@ void tst_frmOptionsUntouched::saveIntoAFileReadNotSureAsksFirst_data()
 void tst_frmOptionsUntouched::saveIntoAFileReadNotSureAsksFirst()
 {
     QFETCH(bool, yes);
-    QByteArray before = personal(QStringLiteral("Caf@ Toit"), QStringLiteral("1 #lm St")).toLatin1();
-    before.replace('@', "\xC3\xA9").replace('#', '\xE9');
+    const QByteArray before = notSure();
     putFile(ini(), before);
     frmOptions *w = nullptr;
     {
@@ -201,6 +209,86 @@ void tst_frmOptionsUntouched::saveIntoAFileReadNotSureAsksFirst()
     QVERIFY(boxes.asked()[0].style & MsgBoxStyle::vbDefaultButton2);
     QCOMPARE(IsFormLoaded("frmOptions"), !yes);
     QCOMPARE(fileBytes(ini()), yes ? QByteArray(before).replace("=Ann\r", "=Ann\xEB\r") : before);
+}
+
+// Leaving Options on a settings file read not sure: untouched, no way out
+// asks or writes anything; changed, the file's question comes first, its No
+// drops the change and the window goes with every byte kept, its Yes leads
+// to the topic's own question and writes in the kind read.
+void tst_frmOptionsUntouched::closeOnAFileReadNotSure_data()
+{
+    QTest::addColumn<QString>("way"); // cmdCancel, cmdSave, close box or Esc
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<bool>("yes");
+    for (const char *way : {"cmdCancel", "close box", "Esc", "cmdSave"})
+        QTest::addRow("untouched, %s", way) << QString::fromLatin1(way) << false << false;
+    for (const char *way : {"cmdCancel", "close box", "Esc"}) {
+        QTest::addRow("changed, %s, No", way) << QString::fromLatin1(way) << true << false;
+        QTest::addRow("changed, %s, Yes", way) << QString::fromLatin1(way) << true << true;
+    }
+}
+
+void tst_frmOptionsUntouched::closeOnAFileReadNotSure()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, changed);
+    QFETCH(bool, yes);
+    const QByteArray before = notSure();
+    putFile(ini(), before);
+    frmOptions *w = nullptr;
+    {
+        ScriptedMessageBoxes told;
+        LoadGlobalVariables();
+        w = Forms::get<frmOptions>();
+        w->show();
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+    }
+    auto *first = child<TextBox>(w, "txtFirstName");
+    first->setFocus();
+    if (changed) {
+        QTest::keyClick(first, Qt::Key_End);
+        typeLetters(first, QStringLiteral("\u00EB"));
+    }
+    // The file's question, then the topic's.
+    ScriptedMessageBoxes boxes({yes ? MsgBoxResult::Yes : MsgBoxResult::No, MsgBoxResult::Yes});
+    if (way == QLatin1String("close box"))
+        w->close();
+    else if (way == QLatin1String("Esc"))
+        QTest::keyClick(first, Qt::Key_Escape);
+    else
+        click(child<ClikpadButton>(w, way));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!IsFormLoaded("frmOptions"));
+    QStringList asked;
+    for (const AskedBox &b : boxes.asked())
+        asked << b.prompt.section(QStringLiteral("\r\n"), -1);
+    if (!changed) {
+        QCOMPARE(asked, QStringList());
+        QCOMPARE(fileBytes(ini()), before);
+        return;
+    }
+    const QString fileQuestion = QStringLiteral("Write your options into it in Windows-1252? No leaves the file as it is.");
+    QCOMPARE(boxes.asked()[0].style & MsgBoxStyle::vbDefaultButton2, MsgBoxStyle::vbDefaultButton2);
+    if (yes) {
+        QCOMPARE(asked, (QStringList{fileQuestion, QStringLiteral("Save these changes ?")}));
+        QCOMPARE(fileBytes(ini()), QByteArray(before).replace("=Ann\r", "=Ann\xEB\r"));
+        QCOMPARE(gCompanyFirstName, QStringLiteral("Ann\u00EB"));
+        return;
+    }
+    QCOMPARE(asked, QStringList{fileQuestion});
+    QCOMPARE(fileBytes(ini()), before);
+    QCOMPARE(gCompanyFirstName, QStringLiteral("Ann"));
+    // The change is dropped: opened again, the window shows the file and
+    // leaves without a question.
+    w = Forms::get<frmOptions>();
+    w->show();
+    QCOMPARE(child<TextBox>(w, "txtFirstName")->Text(), QStringLiteral("Ann"));
+    QVERIFY(w->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY(!IsFormLoaded("frmOptions"));
+    QCOMPARE(fileBytes(ini()), before);
 }
 
 // A box retyped to another text that reads as the same number: a text key
