@@ -10,6 +10,7 @@
 #include "options/OptionValues.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ComboBox.h"
+#include "platform/controls/OptionButton.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
@@ -214,25 +215,28 @@ void tst_frmOptionsUntouched::saveIntoAFileReadNotSureAsksFirst()
 // Leaving Options on a settings file read not sure: untouched, no way out
 // asks or writes anything; changed, the file's question comes first, its No
 // drops the change and the window goes with every byte kept, its Yes leads
-// to the topic's own question and writes in the kind read.
+// to the topic's own question and writes in the kind read. A choice in
+// force at its click goes back to the saved one.
 void tst_frmOptionsUntouched::closeOnAFileReadNotSure_data()
 {
     QTest::addColumn<QString>("way"); // cmdCancel, cmdSave, close box or Esc
-    QTest::addColumn<bool>("changed");
+    QTest::addColumn<QString>("change"); // "", a name typed or a rounding clicked
     QTest::addColumn<bool>("yes");
     for (const char *way : {"cmdCancel", "close box", "Esc", "cmdSave"})
-        QTest::addRow("untouched, %s", way) << QString::fromLatin1(way) << false << false;
+        QTest::addRow("untouched, %s", way) << QString::fromLatin1(way) << "" << false;
     for (const char *way : {"cmdCancel", "close box", "Esc"}) {
-        QTest::addRow("changed, %s, No", way) << QString::fromLatin1(way) << true << false;
-        QTest::addRow("changed, %s, Yes", way) << QString::fromLatin1(way) << true << true;
+        QTest::addRow("name typed, %s, No", way) << QString::fromLatin1(way) << "typed" << false;
+        QTest::addRow("name typed, %s, Yes", way) << QString::fromLatin1(way) << "typed" << true;
+        QTest::addRow("rounding clicked, %s, No", way) << QString::fromLatin1(way) << "clicked" << false;
     }
 }
 
 void tst_frmOptionsUntouched::closeOnAFileReadNotSure()
 {
     QFETCH(QString, way);
-    QFETCH(bool, changed);
+    QFETCH(QString, change);
     QFETCH(bool, yes);
+    const bool changed = !change.isEmpty();
     const QByteArray before = notSure();
     putFile(ini(), before);
     frmOptions *w = nullptr;
@@ -244,18 +248,23 @@ void tst_frmOptionsUntouched::closeOnAFileReadNotSure()
         QApplication::setActiveWindow(w);
         QVERIFY(QTest::qWaitForWindowActive(w));
     }
+    const bool roundUpMaterials = gRoundUpMaterials;
     auto *first = child<TextBox>(w, "txtFirstName");
     first->setFocus();
-    if (changed) {
+    if (change == QLatin1String("typed")) {
         QTest::keyClick(first, Qt::Key_End);
         typeLetters(first, QStringLiteral("\u00EB"));
+    } else if (change == QLatin1String("clicked")) {
+        click(child<ClikpadButton>(w, "cmdTab2"));
+        click(child<OptionButton>(w, roundUpMaterials ? "OptRoundMaterials(1)" : "OptRoundMaterials(0)"));
+        QCOMPARE(gRoundUpMaterials, !roundUpMaterials);
     }
     // The file's question, then the topic's.
     ScriptedMessageBoxes boxes({yes ? MsgBoxResult::Yes : MsgBoxResult::No, MsgBoxResult::Yes});
     if (way == QLatin1String("close box"))
         w->close();
     else if (way == QLatin1String("Esc"))
-        QTest::keyClick(first, Qt::Key_Escape);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     else
         click(child<ClikpadButton>(w, way));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -279,6 +288,7 @@ void tst_frmOptionsUntouched::closeOnAFileReadNotSure()
     QCOMPARE(asked, QStringList{fileQuestion});
     QCOMPARE(fileBytes(ini()), before);
     QCOMPARE(gCompanyFirstName, QStringLiteral("Ann"));
+    QCOMPARE(gRoundUpMaterials, roundUpMaterials);
     // The change is dropped: opened again, the window shows the file and
     // leaves without a question.
     w = Forms::get<frmOptions>();
