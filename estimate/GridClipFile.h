@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/files/EncodedFile.h"
 #include "platform/files/TextEncoding.h"
 
-#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -55,8 +55,9 @@ struct List {
     bool sure = true;        // the bytes told their encoding (UTF-16 without a mark: its byte order)
     qint64 limit = kListBytes; // the most bytes a read takes
     qint64 tailFrom = -1;    // cut: the byte where the part not read begins
-    qint64 fileSize = -1;    // the file's size and time when read or saved
-    QDateTime modified;
+    // The file as read or last saved: a save over another program's change
+    // asks first (EncodedFile::overwrite).
+    EncodedFile::Version version;
 
     // cellChars > 0: a longer cell shows its first cellChars characters
     // (what a cell's editor holds); the file keeps the whole row.
