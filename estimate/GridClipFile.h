@@ -94,7 +94,9 @@ List readList(const QString &path, qint64 maxBytes, int rows, int cols, int cell
 
 // Saves the block's text into the list's file (List::merged), in the file's
 // encoding, the part of a cut file that was not read written back after it
-// as it was. When the save cannot keep all the file holds, the user is told
+// as it was. A file another program changed since the list was read is
+// asked about first (EncodedFile::overwrite): No gives nothing, Yes writes
+// the list as shown, whole, in the kind the file has now. When the save cannot keep all the file holds, the user is told
 // what would be lost and asked first; No leaves the file as it is and gives
 // nothing. A list that its next read would not take back whole (past the
 // list's limit) is not written: the user is told by how much and what to

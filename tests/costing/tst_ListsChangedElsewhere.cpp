@@ -228,6 +228,8 @@ void tst_ListsChangedElsewhere::listSavedOverAnotherWritersChange()
     }
     const QByteArray written = EncodedFile::bytesOf(rowsOf(change, QStringLiteral("27.50")).join(u'\r'), kind);
     QCOMPARE(f.bytes(file), written);
+    // Its cells now take what the file's kind holds.
+    QCOMPARE(list.editor->CodePageOnly(), kind == Kind::CodePage);
     // Saved, the window holds the file as written: a second Save asks nothing.
     list.save();
     QCOMPARE(boxes.asked().size(), change == kSame || change == kRemoved ? 0 : 1);
@@ -282,6 +284,7 @@ void tst_ListsChangedElsewhere::worksheetSavedOverAnotherWritersChange()
     }
     const QByteArray written = EncodedFile::bytesOf(codepage::toUnicode(plain), kind);
     QCOMPARE(f.bytes(kSheet), written);
+    QCOMPARE(w->txtTotPrice->CodePageOnly(), kind == Kind::CodePage);
     QTest::mouseClick(w->cmdToolBar[1], Qt::LeftButton);
     QCOMPARE(f.boxes.asked().size(), change == kSame ? 0 : 1);
     QCOMPARE(f.bytes(kSheet), written);
