@@ -233,6 +233,9 @@ void frmDetailCost::saveList(FlexGrid *g, const QString &fileName, PictureBox *p
     if (!written)
         return;
     mListFiles[fileName].saved(*written, text, last, 2, kListCellChars);
+    // Saved in the kind the file has now: its cells take what that holds.
+    (g == LaborGrid ? txtLabor : txtSubcontract)
+        ->setCodePageOnly(mListFiles[fileName].encoding == TextEncoding::Kind::CodePage);
     panel->hide();
     if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn())
         SaveDataFileToFlash(fileName);

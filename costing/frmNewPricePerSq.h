@@ -88,6 +88,8 @@ public:
     bool mDataClean = true;
     bool mDataSure = true; // its bytes told their byte order
     qsizetype mDataSigns = 0; // signs U+FFFD the file's text read with
+    // The file as read or last saved: a save over another program's change asks first.
+    EncodedFile::Version mDataVersion;
     // A figure that read as no number: where it stands (the part of the
     // file, 0-5, its row and column), named for the user, as the file holds it.
     struct NoNumber {
@@ -332,6 +334,8 @@ private:
     // cells past the grid's columns and its row end included.
     QList<GridClipFile::List> mFileRows;
     void fillFromFile(const QStringList &texts);
+    // The cells take any letter kind, the file's, holds.
+    void takeLettersOf(TextEncoding::Kind kind);
     bool fitsTheRead(qint64 size);
     void restoreDefaultsInMemory();
     void reportLoad(const QString &procedure, const QString &logText, int line, int number,

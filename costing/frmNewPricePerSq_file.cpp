@@ -432,6 +432,13 @@ QStringList headingsCopiedOver(const QStringList &texts)
 
 } // namespace
 
+void frmNewPricePerSq::takeLettersOf(TextEncoding::Kind kind)
+{
+    for (Control *c : std::initializer_list<Control *>{txtTotPrice, txtLabor, txtRemoval, txtProfit, txtFelt,
+                                                        txtMaterialPrice, cboFelt})
+        c->setCodePageOnly(kind == TextEncoding::Kind::CodePage);
+}
+
 // Each grid gets its text's rows; what lies past its columns is kept aside.
 void frmNewPricePerSq::fillFromFile(const QStringList &texts)
 {
@@ -475,6 +482,7 @@ void frmNewPricePerSq::ProcessGrids()
         mDataClean = true;
         mDataSure = true;
         mDataSigns = 0;
+        mDataVersion = {};
         QFile file(mDataFilePath);
         if (!RegularFile::openOrRaise(file, QIODevice::ReadOnly))
             throw AppError(75, notOpened(mDataFilePath));
@@ -486,6 +494,7 @@ void frmNewPricePerSq::ProcessGrids()
         const QStringList shipped = ReadSegments(basNewFileName::ResourceBytes(122));
         const EncodedFile::Read read = EncodedFile::fromBytes(bytes);
         EncodedFile::remember(mDataFilePath, read);
+        mDataVersion = EncodedFile::versionOf(mDataFilePath, &bytes);
         const QString text = read.text;
         Sheet sheet = readSheet(text, shipped);
         sheet.mended << rowsOfOtherWidth(sheet.reading.texts, shipped);
@@ -493,9 +502,7 @@ void frmNewPricePerSq::ProcessGrids()
         mDataSure = read.sure;
         // The grids' cells, headings and felt descriptions take any letter
         // the file's encoding holds.
-        for (Control *c : std::initializer_list<Control *>{txtTotPrice, txtLabor, txtRemoval, txtProfit, txtFelt,
-                                                            txtMaterialPrice, cboFelt})
-            c->setCodePageOnly(mDataEncoding == TextEncoding::Kind::CodePage);
+        takeLettersOf(mDataEncoding);
         mDamagedNumbers = damagedNumbers(sheet.reading.texts, shipped);
         mKeepFileHeadings = !headingsWhole(sheet.reading.texts[4], shipped[4]);
         if (mKeepFileHeadings)
@@ -686,6 +693,22 @@ void frmNewPricePerSq::SaveGridData()
                    MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbExclamation, App::Title());
             return;
         }
+        // A file another program changed since it was read is asked about
+        // first; Yes writes the worksheet in the kind the file has now, and
+        // what the old bytes held (signs, doubt) no longer applies.
+        if (mFileNotRead.isEmpty()) {
+            const EncodedFile::Overwrite over = EncodedFile::overwrite(mDataFilePath, mDataVersion, mDataEncoding,
+                                                                       block, QStringLiteral("the worksheet"));
+            if (!over.go)
+                return;
+            if (over.changed) {
+                mDataEncoding = over.kind;
+                mDataSure = true;
+                mDataClean = true;
+                mDataSigns = 0;
+                takeLettersOf(mDataEncoding);
+            }
+        }
         QByteArray bytes = TextEncoding::mark(mDataEncoding) + TextEncoding::encode(block, mDataEncoding);
         if (!fitsTheRead(bytes.size()))
             return;
@@ -703,6 +726,7 @@ void frmNewPricePerSq::SaveGridData()
         }
         savefile::writeWholeOrRaise(mDataFilePath, bytes);
         EncodedFile::wrote(mDataFilePath, mDataEncoding, true);
+        mDataVersion = EncodedFile::versionOf(mDataFilePath, &bytes);
         mFileNotRead.clear();
         mDataClean = true;
         mDataSure = true;

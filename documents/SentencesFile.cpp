@@ -51,9 +51,11 @@ Contents read(const QString &path)
         Raise(ErrNo::PathFileAccess, QStringLiteral("The sentence list \"%1\" cannot be read: %2. It was left unchanged.")
                                          .arg(QDir::toNativeSeparators(path), why));
     }
-    const EncodedFile::Read read = EncodedFile::fromBytes(file.read(kMaxBytes));
+    const QByteArray bytes = file.read(kMaxBytes);
+    const EncodedFile::Read read = EncodedFile::fromBytes(bytes);
     EncodedFile::remember(path, read);
     Contents contents;
+    contents.version = EncodedFile::versionOf(path, &bytes);
     contents.encoding = read.kind;
     contents.sure = read.sure;
     splitLines(read.text, contents);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files/EncodedFile.h"
 #include "platform/files/TextEncoding.h"
 
 #include <QString>
@@ -25,6 +26,7 @@ struct Contents {
     Encoding encoding = Encoding::CodePage;
     bool clean = true; // every byte stood for a character; else each shows as U+FFFD
     bool sure = true;  // the bytes told their encoding; else clean is false too
+    EncodedFile::Version version; // the file as read: a save over another program's change asks first
 };
 
 // The list at path, measured before a byte is read. Raises 53 for a

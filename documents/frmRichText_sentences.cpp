@@ -82,6 +82,7 @@ QStringList frmRichText::sentenceLines()
         m_sentencesClean = true;
         m_sentencesSure = true;
         m_sentencesRead = {};
+        m_sentencesRead.version = EncodedFile::versionOf(mSentencesPath);
         Combo1->setCodePageOnly(true);
         return {};
     }
@@ -444,18 +445,23 @@ bool frmRichText::WriteRecord()
                   QStringLiteral("The sentence list \"%1\" could not be read, so nothing was saved over it. "
                                  "It was left unchanged.")
                       .arg(QDir::toNativeSeparators(mSentencesPath)));
+        const QString text = SentencesFile::merged(m_sentencesRead, lines);
+        // Another program's change since the read is asked about first; Yes
+        // writes the list in the kind the file has now.
+        const EncodedFile::Overwrite over = EncodedFile::overwrite(mSentencesPath, m_sentencesRead.version,
+                                                                   m_sentencesEncoding, text, QStringLiteral("the list"));
         // No leaves the file as it is, byte for byte.
-        if (!m_sentencesClean && !signsAgreed()) {
+        if (!over.go || (!over.changed && !m_sentencesClean && !signsAgreed())) {
             mLastSavedSentence.clear();
             return false;
         }
-        const QByteArray bytes =
-            SentencesFile::encodeText(SentencesFile::merged(m_sentencesRead, lines), m_sentencesEncoding);
+        const QByteArray bytes = SentencesFile::encodeText(text, over.kind);
         if (!sentencesFitTheRead(bytes)) {
             mLastSavedSentence.clear();
             return false;
         }
         savefile::writeWholeOrRaise(mSentencesPath, bytes);
+        m_sentencesEncoding = over.kind;
         EncodedFile::wrote(mSentencesPath, m_sentencesEncoding, true);
     } catch (const AppError &e) {
         const QString heading = QStringLiteral("Public Sub WriteRecord()");

@@ -137,16 +137,17 @@ Head readHead(const QString &path, qint64 maxBytes, bool wholeRows)
     Head head;
     head.source.limit = maxBytes;
     QFile file(path);
-    if (!file.exists())
+    if (!file.exists()) {
+        head.source.version = EncodedFile::versionOf(path);
         return head;
+    }
     RegularFile::require(path);
     if (!RegularFile::open(file, QIODevice::ReadOnly))
         Raise(ErrNo::PathFileAccess);
     const qint64 size = file.size();
-    head.source.fileSize = size;
-    head.source.modified = QFileInfo(path).lastModified();
     const QByteArray bytes = file.read(qBound<qint64>(0, maxBytes, size));
     head.source.cut = size > maxBytes;
+    head.source.version = EncodedFile::versionOf(path, head.source.cut ? nullptr : &bytes);
     const EncodedFile::Read read = head.source.cut ? cutRead(path, bytes) : EncodedFile::fromBytes(bytes);
     if (!head.source.cut)
         EncodedFile::remember(path, read);
@@ -350,8 +351,7 @@ void List::saved(const QString &written, const QString &blockText, int rows, int
     next.limit = limit;
     next.cut = cut;
     next.tailFrom = tailFrom;
-    next.fileSize = fileSize;
-    next.modified = modified;
+    next.version = version;
     *this = next;
     const QStringList now = FlexGridModel::ClipRows(blockText);
     for (qsizetype i = 0; i < asShown.size() && i < now.size(); ++i)
@@ -360,8 +360,7 @@ void List::saved(const QString &written, const QString &blockText, int rows, int
 
 bool List::changedOnDisk(const QString &path) const
 {
-    const QFileInfo info(path);
-    return !info.isFile() || info.size() != fileSize || info.lastModified() != modified;
+    return EncodedFile::changedSince(path, version);
 }
 
 bool List::dropsUnread(const QString &path, const QString &blockText) const
@@ -445,8 +444,7 @@ List readList(const QString &path, qint64 maxBytes, int rows, int cols, int cell
     list.sure = head.source.sure;
     list.limit = head.source.limit;
     list.tailFrom = head.source.tailFrom;
-    list.fileSize = head.source.fileSize;
-    list.modified = head.source.modified;
+    list.version = head.source.version;
     return list;
 }
 
@@ -497,13 +495,24 @@ bool fitsTheRead(const QString &path, const List &list, const QString &text, con
 
 std::optional<QString> save(const QString &path, List &list, const QString &blockText, const QString &kind)
 {
-    const QString lost = list.loss(path, blockText);
+    // A file another program changed since the read is asked about first;
+    // Yes writes the list as shown, whole, in the kind the file has now.
+    const EncodedFile::Overwrite over =
+        EncodedFile::overwrite(path, list.version, list.encoding, list.merged(blockText), QStringLiteral("the list"));
+    if (!over.go)
+        return std::nullopt;
+    // What the read could not keep is asked about only of the file read.
+    const QString lost = over.changed ? QString() : list.loss(path, blockText);
     // What Yes to the question would write: the signs, and the rest of the
     // file only where it was not said lost.
     List next = list;
-    if (!lost.isEmpty()) {
-        if (next.dropsUnread(path, blockText))
-            next.cut = false;
+    if (over.changed) {
+        next.cut = false;
+        next.encoding = over.kind;
+    } else if (!lost.isEmpty() && next.dropsUnread(path, blockText)) {
+        next.cut = false;
+    }
+    if (over.changed || !lost.isEmpty()) {
         next.clean = true;
         next.mended = 0;
         next.sure = true;
@@ -529,8 +538,7 @@ std::optional<QString> save(const QString &path, List &list, const QString &bloc
     EncodedFile::wrote(path, next.encoding, !next.cut);
     list = next;
     list.tailFrom = list.cut ? head.size() : -1;
-    list.fileSize = QFileInfo(path).size();
-    list.modified = QFileInfo(path).lastModified();
+    list.version = EncodedFile::versionOf(path, list.cut ? nullptr : &head);
     return text;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/files/EncodedFile.h"
 #include "platform/files/TextEncoding.h"
 
-#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -55,8 +55,9 @@ struct List {
     bool sure = true;        // the bytes told their encoding (UTF-16 without a mark: its byte order)
     qint64 limit = kListBytes; // the most bytes a read takes
     qint64 tailFrom = -1;    // cut: the byte where the part not read begins
-    qint64 fileSize = -1;    // the file's size and time when read or saved
-    QDateTime modified;
+    // The file as read or last saved: a save over another program's change
+    // asks first (EncodedFile::overwrite).
+    EncodedFile::Version version;
 
     // cellChars > 0: a longer cell shows its first cellChars characters
     // (what a cell's editor holds); the file keeps the whole row.
@@ -93,7 +94,9 @@ List readList(const QString &path, qint64 maxBytes, int rows, int cols, int cell
 
 // Saves the block's text into the list's file (List::merged), in the file's
 // encoding, the part of a cut file that was not read written back after it
-// as it was. When the save cannot keep all the file holds, the user is told
+// as it was. A file another program changed since the list was read is
+// asked about first (EncodedFile::overwrite): No gives nothing, Yes writes
+// the list as shown, whole, in the kind the file has now. When the save cannot keep all the file holds, the user is told
 // what would be lost and asked first; No leaves the file as it is and gives
 // nothing. A list that its next read would not take back whole (past the
 // list's limit) is not written: the user is told by how much and what to

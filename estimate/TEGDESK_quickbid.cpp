@@ -309,6 +309,8 @@ void TEGDESK::cmdSaveQuickGrid_Click()
     // The rows shown as saved stay as written: the next save keeps them so.
     selectRange(g, 1, 1, g->Rows() - 2, g->Cols() - 3);
     mQuickGridFile.saved(*text, g->Clip(), g->Rows() - 2, g->Cols() - 3, kQuickCellChars);
+    // Saved in the kind the file has now: its cells take what that holds.
+    txtQuickBid->setCodePageOnly(mQuickGridFile.encoding == TextEncoding::Kind::CodePage);
     g->setRow(0);
     g->setCol(0);
 }

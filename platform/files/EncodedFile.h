@@ -112,6 +112,51 @@ LogLine logLine(const QString &path, const QString &entry);
 // For tests: the run forgets every reading.
 void forgetReadings();
 
+// One version of a file as a window read it (or last wrote it): what one
+// stat tells of it and a digest of its bytes. A window keeps it with its
+// rows, so that its Save finds a change another program (a second copy of
+// the program, an editor left open) made meanwhile.
+struct Version {
+    bool known = false;  // taken: a window that read nothing asks nothing
+    bool exists = false;
+    qint64 device = 0;
+    qint64 inode = 0;
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+    // Taken within a clock tick of its last change: a second change in
+    // that tick may carry the same times, so the bytes decide.
+    bool racy = true;
+    QByteArray digest; // of the whole file; empty past kReadingBytes
+};
+
+// The version of the file at path, just read: bytes are the whole file as
+// the reader took it; without them (a reader that stopped in it) the file
+// is read again for its digest.
+Version versionOf(const QString &path, const QByteArray *bytes = nullptr);
+// Whether the file at path is no longer the version a window took: another
+// program wrote other bytes, made it or removed it. A file written again
+// with the same bytes is the same.
+bool changedSince(const QString &path, const Version &asRead);
+
+// Before a Save of `what` ("the list", "the worksheet") that rewrites the
+// file at path whole from a window's text, read as asRead in kindRead: the
+// one check every list and the worksheet go through.
+struct Overwrite {
+    bool go = true;       // false: the user said No, and nothing is written
+    bool changed = false; // another program changed the file since the read
+    Kind kind = Kind::CodePage; // the kind the Save writes in
+};
+// A file as it was read gives kindRead, unasked, and so does one removed
+// since or replaced by what is no file (the writer names that). A file
+// another program changed since is asked about first, named, No by default: Yes writes the
+// window's text over it in the kind the file has now (read again), so a
+// file re-saved in another kind is not turned back; where that kind cannot
+// hold a letter of text, the question says so and Yes writes in kindRead;
+// where its bytes do not tell it for sure, the question names the doubt.
+Overwrite overwrite(const QString &path, const Version &asRead, Kind kindRead, const QString &text,
+                    const QString &what);
+
 // The doubt about a kind read not for sure, as a clause, in the words
 // every reader uses ("it is UTF-16 without a byte-order mark, and its bytes
 // do not tell their byte order").

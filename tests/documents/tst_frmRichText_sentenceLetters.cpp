@@ -30,6 +30,8 @@ private slots:
     void sentenceRefusesTheLetter();
     void listReadNotSureAsksNamingItsKind_data();
     void listReadNotSureAsksNamingItsKind();
+    void listChangedElsewhereAsksFirst_data();
+    void listChangedElsewhereAsksFirst();
 
 private:
     TempFolder m_dir;
@@ -127,6 +129,65 @@ void tst_frmRichText_sentenceLetters::listReadNotSureAsksNamingItsKind()
     QVERIFY2(prompt.contains(EncodedFile::writtenName(TextEncoding::Kind(kind))), qPrintable(prompt));
     QVERIFY(boxes.asked()[0].style & MsgBoxStyle::vbDefaultButton2);
     QCOMPARE(fileBytes(path), bytes);
+}
+
+void tst_frmRichText_sentenceLetters::listChangedElsewhereAsksFirst_data()
+{
+    QTest::addColumn<bool>("utf16"); // re-saved in UTF-16LE with its mark, else a line added in its kind
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("a line added, No") << false << false;
+    QTest::newRow("a line added, Yes") << false << true;
+    QTest::newRow("re-saved in UTF-16LE, No") << true << false;
+    QTest::newRow("re-saved in UTF-16LE, Yes") << true << true;
+}
+
+// Another program changes the list between the window's read and its Save:
+// the Save asks first, naming the file, No by default. No leaves the other
+// program's bytes and the sentence typed; Yes writes the window's list in
+// the kind the file has now.
+void tst_frmRichText_sentenceLetters::listChangedElsewhereAsksFirst()
+{
+    QFETCH(bool, utf16);
+    QFETCH(bool, yes);
+    using Kind = TextEncoding::Kind;
+    const QString path = m_dir.filePath(QStringLiteral("Sentences.dat"));
+    const QString read = codepage::toUnicode(fileBytes(path));
+    auto *w = Forms::get<frmRichText>();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTest::mouseClick(w->Option1[0], Qt::LeftButton);
+    QVERIFY(w->mEditMode);
+    QLineEdit *line = w->Combo1->lineEdit();
+    w->Combo1->setFocus();
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Backspace);
+    typeLetters(line, QStringLiteral("Valley lined."));
+
+    const QString added = read + QStringLiteral("Added elsewhere.\r\n");
+    const QByteArray theirs = EncodedFile::bytesOf(added, utf16 ? Kind::Utf16LE : Kind::CodePage);
+    putFile(path, theirs);
+    ScriptedMessageBoxes boxes({yes ? MsgBoxResult::Yes : MsgBoxResult::No});
+    QTest::mouseClick(w->cmdSaveWords, Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), 1);
+    const QString prompt = boxes.asked()[0].prompt;
+    const Kind kind = utf16 ? Kind::Utf16LE : Kind::CodePage;
+    for (const QString &part : {QDir::toNativeSeparators(path), QStringLiteral("has changed since"),
+                                EncodedFile::writtenName(kind)})
+        QVERIFY2(prompt.contains(part), qPrintable(prompt));
+    QVERIFY(boxes.asked()[0].style & MsgBoxStyle::vbDefaultButton2);
+    if (!yes) {
+        QCOMPARE(fileBytes(path), theirs);
+        QCOMPARE(w->Combo1->Text(), QStringLiteral("Valley lined."));
+        return;
+    }
+    const EncodedFile::Read written = EncodedFile::fromBytes(fileBytes(path));
+    QCOMPARE(int(written.kind), int(kind));
+    QVERIFY(written.clean);
+    QStringList lines = written.text.split(QStringLiteral("\r\n"));
+    QStringList expected = read.split(QStringLiteral("\r\n")) << QStringLiteral("Valley lined.");
+    lines.sort();
+    expected.sort();
+    QCOMPARE(lines, expected);
 }
 
 TEGWELL_TEST_MAIN(tst_frmRichText_sentenceLetters)

@@ -5,8 +5,10 @@
 #include "app/globals.h"
 #include "documents/SentencesFile.h"
 #include "editor/modSpellMain.h"
+#include "mail/MailErrorLog.h"
 #include "platform/files/EncodedFile.h"
 #include "platform/files/privateprofile.h"
+#include "platform/runtime/codepage.h"
 #include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
 
@@ -50,6 +52,8 @@ private slots:
     void writeIntoAFileReadNotSureAsksFirst();
     void logReadNotSureIsNeverMixed_data();
     void logReadNotSureIsNeverMixed();
+    void appendTakesTheKindTheFileHasNow_data();
+    void appendTakesTheKindTheFileHasNow();
 
 private:
     TempFolder m_dir;
@@ -349,6 +353,64 @@ void tst_EncodedFile::logReadNotSureIsNeverMixed()
         // A fresh log of the program's own, in its code page.
         QVERIFY(fileBytes(m_dir.filePath(continued)).endsWith(entry.replace(QStringLiteral("<U+00E9>"), QStringLiteral("\u00E9")).toLatin1() + "\r\n"));
     }
+}
+
+
+void tst_EncodedFile::appendTakesTheKindTheFileHasNow_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("now");
+    for (const char *file : {"word list", "error.log", "EmailError.log"}) {
+        QTest::addRow("%s, code page re-saved in UTF-16LE", file) << file << int(Kind::CodePage) << int(Kind::Utf16LE);
+        QTest::addRow("%s, UTF-16LE re-saved in the code page", file) << file << int(Kind::Utf16LE) << int(Kind::CodePage);
+    }
+}
+
+// A file appended to once, then re-saved by another program in another
+// kind: the next append goes in the kind the file has now, never the one
+// the run first read, and the file reads whole in that kind.
+void tst_EncodedFile::appendTakesTheKindTheFileHasNow()
+{
+    QFETCH(QString, file);
+    QFETCH(int, first);
+    QFETCH(int, now);
+    gDataRoot = m_dir.path();
+    const bool words = file == QLatin1String("word list");
+    const QString path = m_dir.filePath(words ? QStringLiteral("Dictionary.txt") : file);
+    putFile(path, inKind(QStringLiteral("ridge\r\nvalley\r\n"), Kind(first)));
+    if (words)
+        modSpellMain::LoadWordList(path);
+    const auto append = [&](const QString &entry) {
+        if (words) {
+            gAddedWords = {entry};
+            modSpellMain::AppendAddedWords(path);
+        } else if (file == QLatin1String("error.log")) {
+            basErrorHandler::WriteErrorLog(5, entry, QStringLiteral("Sub Test"), 7);
+        } else {
+            MailErrorLog::append(entry);
+        }
+    };
+    ScriptedMessageBoxes boxes;
+    append(QStringLiteral("flashing"));
+    QCOMPARE(int(EncodedFile::fromBytes(fileBytes(path)).kind), first);
+    QCOMPARE(int(EncodedFile::reading(path).kind), first);
+    const QString before = EncodedFile::fromBytes(fileBytes(path)).text;
+    QVERIFY(before.contains(QStringLiteral("flashing")));
+
+    const QByteArray theirs = inKind(before + QStringLiteral("eave\r\n"), Kind(now));
+    putFile(path, theirs);
+    append(kAdded);
+    QCOMPARE(boxes.asked().size(), 0);
+    const QByteArray after = fileBytes(path);
+    QVERIFY(after.startsWith(theirs));
+    const EncodedFile::Read whole = EncodedFile::fromBytes(after);
+    QCOMPARE(int(whole.kind), now);
+    QVERIFY(whole.clean);
+    QVERIFY2(whole.text.mid(before.size() + 6).contains(kAdded), qPrintable(whole.text));
+    QVERIFY(whole.text.endsWith(QStringLiteral("\r\n")));
+    gAddedWords.clear();
+    gDataRoot.clear();
 }
 
 QTEST_MAIN(tst_EncodedFile)
