@@ -222,12 +222,13 @@ TEGDESK *tst_frmPhone_insert::openJobA()
 
 void tst_frmPhone_insert::insertOverAJob_data()
 {
-    QTest::addColumn<QString>("job");      // "opened", "saved" (in this run) or "never" saved
+    QTest::addColumn<QString>("job"); // "opened", "saved" or "saved as" (in this run), or "never" saved
     QTest::addColumn<int>("answer");       // at "Name Change ?"
     for (const char *job : {"opened", "saved"})
         for (const auto &[name, answer] : {std::pair{"Yes", MsgBoxResult::Yes}, std::pair{"No", MsgBoxResult::No},
                                            std::pair{"Cancel", MsgBoxResult::Cancel}})
             QTest::addRow("%s, %s", job, name) << QString::fromLatin1(job) << int(answer);
+    QTest::newRow("saved as, No") << "saved as" << int(MsgBoxResult::No);
     QTest::newRow("never saved, not asked") << "never" << int(MsgBoxResult::Yes);
 }
 
@@ -245,9 +246,11 @@ void tst_frmPhone_insert::insertOverAJob()
         QVERIFY(w);
     } else {
         w = workJobA();
-        if (job == QLatin1String("saved")) {
+        if (job.startsWith(QLatin1String("saved"))) {
+            const bool as = job == QLatin1String("saved as");
+            Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(jobA())});
             ScriptedMessageBoxes none;
-            QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuSave"));
+            QVERIFY(clickMenu(w, "xxmnuFile", as ? "xxmnuSaveAs" : "xxmnuSave"));
             QCOMPARE(none.asked().size(), 0);
         }
     }
