@@ -45,6 +45,7 @@ private slots:
     void insertOverAJob();
     void newBidAsksAboutUnsavedChanges_data();
     void newBidAsksAboutUnsavedChanges();
+    void olderLayoutJobIsASavedJob();
 
 private:
     TEGDESK *workJobA();
@@ -405,6 +406,29 @@ void tst_frmPhone_insert::newBidAsksAboutUnsavedChanges()
     enter(w->Txtimes1, "10");
     enter(w->Txtimes2, "5");
     QCOMPARE(squares(w), QStringLiteral("0.50"));
+}
+
+// A job of the older layout (2456 bytes, the names first) opened by File >
+// Open is asked about as any job read from its file.
+void tst_frmPhone_insert::olderLayoutJobIsASavedJob()
+{
+    QByteArray older(basRtfRandom::OldBidRecord::Size, '\0');
+    older.replace(0, 6, "Harlow");
+    const QString path = m_dir.path() + QStringLiteral("/Harlow 9 Mill Rd.bid");
+    putFile(path, older);
+    TEGDESK *w = shownDesk();
+    {
+        Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(path)});
+        ScriptedMessageBoxes none;
+        QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuOpen"));
+    }
+    QCOMPARE(w->txtLname->Text(), QStringLiteral("Harlow"));
+    ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
+    frmPhone *book = insertBrisco();
+    QVERIFY(book);
+    QCOMPARE(countTitled(boxes, kNameChange), 1);
+    QCOMPARE(w->txtLname->Text(), QStringLiteral("Harlow"));
+    QCOMPARE(fileBytes(path), older);
 }
 
 TEGWELL_TEST_MAIN(tst_frmPhone_insert)
