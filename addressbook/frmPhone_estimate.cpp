@@ -11,6 +11,9 @@
 #include "platform/system/msgbox.h"
 #include "ui/basMapWeather.h"
 
+#include <QPointer>
+#include <iterator>
+
 namespace {
 
 void focusIfShown(TEGDESK *desk, QWidget *box)
@@ -19,7 +22,8 @@ void focusIfShown(TEGDESK *desk, QWidget *box)
         box->setFocus();
 }
 
-// Yes goes on with the open estimate, No starts a new one, Cancel stops.
+// Yes goes on with the open estimate, No starts a new bid as New does
+// (its question about unsaved changes first), Cancel stops.
 bool askNameChange(TEGDESK *desk)
 {
     const QString crlf = QStringLiteral("\r\n");
@@ -31,9 +35,13 @@ bool askNameChange(TEGDESK *desk)
                MsgBoxStyle::vbYesNoCancel | MsgBoxStyle::vbExclamation, QStringLiteral("Name Change ?"));
     if (answer == MsgBoxResult::Cancel)
         return false;
-    // A costing window that refuses to close stops the insert.
-    if (answer == MsgBoxResult::No)
-        return desk->clearall(TEGDESK::StartOver::NewBid);
+    if (answer == MsgBoxResult::No) {
+        const QPointer<TEGDESK> alive(desk);
+        if (!desk->newEstimate() || !alive)
+            return false;
+        // The new bid measures as New leaves it, not as the last job did.
+        gClearedFieldValue = qint16(desk->mMeasureMode);
+    }
     return true;
 }
 
@@ -54,27 +62,32 @@ QStringList customerShown(const TEGDESK *desk)
 void frmPhone::insertIntoEstimate()
 {
     TEGDESK *desk = Forms::get<TEGDESK>();
-    const QStringList before = customerShown(desk);
+    // Taken before the question: a Save on the way to a new bid files the
+    // last customer through a book of its own, and this one goes.
+    const int shownView = view();
+    TextBox *const boxes[] = {txtLastName, txtFirstName, txtStreet, txtCity, txtState, txtZip, txtPhone,
+                              txtWPhone, txtCell, txtPager, txtFax, txtEmail, txtCompany};
+    QStringList picked;
+    for (const TextBox *t : boxes)
+        picked << t->Text().trimmed();
     if (gSavedBidLoaded && !askNameChange(desk))
         return;
-    if (view() == 0) {
+    const QStringList before = customerShown(desk);
+    if (shownView == 0) {
         desk->optCompany->setValue(true);
         focusIfShown(desk, desk->txtJobAddress);
-        desk->setWindowTitle(QStringLiteral("  Bid for ") + txtCompany->Text().trimmed());
-    } else if (view() == 1) {
+        desk->setWindowTitle(QStringLiteral("  Bid for ") + picked[12]);
+    } else if (shownView == 1) {
         desk->optLastName->setValue(true);
         focusIfShown(desk, desk->txtFname);
-        desk->setWindowTitle(QStringLiteral("  Bid for ") + txtLastName->Text().trimmed());
+        desk->setWindowTitle(QStringLiteral("  Bid for ") + picked[0]);
     }
     desk->ClearCustomerInfoOnly();
-    const std::pair<TextBox *, TextBox *> copies[] = {
-        {desk->txtLname, txtLastName}, {desk->txtFname, txtFirstName}, {desk->txtAddress, txtStreet},
-        {desk->txtCity, txtCity},      {desk->txtState, txtState},     {desk->txtZip, txtZip},
-        {desk->txtphone, txtPhone},    {desk->txtWPhone, txtWPhone},   {desk->txtCell, txtCell},
-        {desk->txtPager, txtPager},    {desk->txtFax, txtFax},         {desk->txtEmail, txtEmail},
-        {desk->txtCompany, txtCompany}};
-    for (const auto &[to, from] : copies)
-        to->setText(from->Text().trimmed());
+    TextBox *const into[] = {desk->txtLname, desk->txtFname, desk->txtAddress, desk->txtCity, desk->txtState,
+                             desk->txtZip,   desk->txtphone, desk->txtWPhone,  desk->txtCell, desk->txtPager,
+                             desk->txtFax,   desk->txtEmail, desk->txtCompany};
+    for (int i = 0; i < int(std::size(into)); ++i)
+        into[i]->setText(picked[i]);
     desk->txtdate->setText(Format(Clock::today(), QStringLiteral("Short Date")));
     // The job now names another customer: leaving asks about saving it.
     if (customerShown(desk) != before)
@@ -82,5 +95,7 @@ void frmPhone::insertIntoEstimate()
     desk->ChangeToWhite();
     SetToolBarMapCaptions();
     hide();
+    if (QWidget *book = Forms::find(QStringLiteral("frmPhone")))
+        book->hide();
     desk->Show();
 }

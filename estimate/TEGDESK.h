@@ -396,6 +396,9 @@ public:
     void clearcustomerinfo();
     void ClearCustomerInfoOnly();
     void ColorStuff();
+    // New, and the address book's "start a new bid": false when a question
+    // stopped it and the window holds what it held.
+    bool newEstimate();
 
     // ---- Customer block
     void lastNameorCompany();
@@ -877,7 +880,6 @@ private:
     void markRequiredFields();
     void focusRequiredField();
     bool clearEstimate();
-    void newEstimate();
     void openEstimate();
     void printEstimate();
     void openDocumentWriter();

@@ -236,45 +236,46 @@ TEGDESK::SaveAnswer TEGDESK::askToSave(const QString &prompt)
     return gLastSaveSucceeded ? SaveAnswer::Saved : SaveAnswer::Cancelled;
 }
 
-void TEGDESK::newEstimate()
+bool TEGDESK::newEstimate()
 {
     commitOpenEditor();
     // Clearing unloads the writer: its text saved nowhere is asked about
     // first, as Exit asks, whatever the estimate's own state.
     if (!askAboutWritersText())
-        return;
+        return false;
     if (!mIsDirty) {
         if (!askToSaveJobCostGrid() || !clearEstimate())
-            return;
+            return false;
         markRequiredFields();
         focusRequiredField();
         cmdClearAll_Click();
         clearcustomerinfo();
-        return;
+        return true;
     }
     const SaveAnswer answer = askToSave(QStringLiteral("The text in Tegwell has changed.\r\nDo you want to save changes? "));
     if (answer == SaveAnswer::Cancelled || !askToSaveJobCostGrid())
-        return;
+        return false;
     switch (answer) {
     case SaveAnswer::Cancelled:
-        return;
+        return false;
     case SaveAnswer::Saved:
         markJobClean();
         if (!clearEstimate())
-            return;
+            return false;
         markRequiredFields();
         if (gSaveByMode == 0)
             txtAddress->setFocus();
         else
             txtFname->setFocus();
-        return;
+        return true;
     case SaveAnswer::No:
         if (!clearEstimate())
-            return;
+            return false;
         txtdate->setText(Format(Clock::today(), QStringLiteral("m/d/yyyy")));
         markRequiredFields();
-        return;
+        return true;
     }
+    return false;
 }
 
 void TEGDESK::focusRequiredField()

@@ -158,6 +158,8 @@ bool TEGDESK::FileOpen(const QString &FileName)
         return false;
     }
     mJobFilePath = FileName;
+    // A job of the older layout is as much a saved job as any.
+    gSavedBidLoaded = true;
     AddToRecentFileList(FileName);
     if (mKeptDocuments)
         mDocumentsAtOpen = Forms::get<frmRichText>()->rtbRoof->TextRTFBinaryBytes();

@@ -505,6 +505,9 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
         // The writer's text is not in the store unless the writer put it
         // there (its own save clears its marks): it stays asked about.
         mJobFilePath = MyFile;
+        // The job shown is now a saved one: the address book asks before
+        // another customer's name goes onto it.
+        gSavedBidLoaded = true;
         showJobCaption(gSaveByMode != 0);
         line = 180;
         // Loaded hidden: the link files the customer through its boxes and buttons.

@@ -1183,7 +1183,12 @@ void tst_NumberLimit::refusedEditMarksNothing()
     QStringList asked;
     for (qsizetype i = told; i < boxes.asked().size(); ++i)
         asked << boxes.asked()[i].title + " / " + boxes.asked()[i].prompt;
-    if (fits && !sheet)
+    // The job is a saved one: the per-square costing's close box only hides
+    // it, and a changed price list is asked about when the window goes.
+    const bool onlyHides = place == "price list" && leave == "close box";
+    if (onlyHides)
+        QVERIFY(!window->isVisible());
+    if (fits && !sheet && !onlyHides)
         QVERIFY2(!asked.isEmpty(), qPrintable(place));
     else
         QVERIFY2(asked.isEmpty(), qPrintable(asked.join(" | ")));
@@ -1191,6 +1196,12 @@ void tst_NumberLimit::refusedEditMarksNothing()
     {
         ScriptedMessageBoxes no({MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});
         Forms::unloadAll();
+        if (onlyHides) {
+            int priceList = 0;
+            for (const AskedBox &b : no.asked())
+                priceList += b.title == QLatin1String("Save changes to your Price List ? ");
+            QCOMPARE(priceList, fits ? 1 : 0);
+        }
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     TEGDESK::setModalRunner({});
