@@ -445,12 +445,16 @@ public:
     void MatchPitches();
     // The job's pitch, tear-off, layers and sheathing are this window's;
     // the worksheet's boxes show them. The first sets the worksheet's boxes
-    // from these, the second takes a change the user made in the worksheet.
+    // from these, the second takes a change the user made in the worksheet
+    // (false when it took none: this window is handing its own over).
     void handOptionsToWorksheet(frmNewPricePerSq *sheet);
-    void takeWorksheetOptions();
+    bool takeWorksheetOptions();
     // The worksheet's Cancel puts back the options changed there.
     void putBackOptions(const basRtfRandom::RoofOptions &options, int pitch);
+    // The job saved, opened or started over: Cancel returns to its options.
     void settleWorksheetOptions();
+    // An option changed here stands through the worksheet's Cancel.
+    void keepOptionsInWorksheet();
     void ResetOptionValues();
     void RoundUnitsUp();
     // Applies a restored "Add Pitch ?" with its pitch once the start ends.
