@@ -317,6 +317,9 @@ private:
     Options currentOptions() const;
     void putBackOptions();
     bool mPuttingBack = false;
+    // Set while the close's questions are asked and their Yes saved: a
+    // close, Esc or arrow inside that box or notice asks nothing again.
+    bool mAskingToLeave = false;
     Kept wholeState() const;
     QList<FlexGrid *> tabGrids(int tab) const;
     void keepCleanTabs();

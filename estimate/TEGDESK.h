@@ -798,6 +798,9 @@ private:
     // Set while the options pass between this window and the worksheet:
     // the worksheet's handlers then hand nothing back.
     bool mSharingOptions = false;
+    // Set while a price arrow leaves the worksheet for the panel: a second
+    // arrow meanwhile (inside its box or its notice) is the same request.
+    bool mLeavingWorksheet = false;
     bool mOpeningJob = false;
     bool mClearing = false;
     // A roof type's own on-rakes ticks follow its rule for a change of the

@@ -27,6 +27,9 @@ private slots:
     void cancelAfterAnotherWindowHidItPutsBack();
     void cancelPutsBackOnlyTheWorksheetsChoices_data();
     void cancelPutsBackOnlyTheWorksheetsChoices();
+    void arrowYesSavesAndShowsThePanel_data();
+    void arrowYesSavesAndShowsThePanel();
+    void f5BringsBackAMinimizedWorksheet();
 };
 
 namespace {
@@ -421,6 +424,123 @@ void tst_frmNewPricePerSq_cancel::cancelPutsBackOnlyTheWorksheetsChoices()
     QTest::keyClick(desk, Qt::Key_F5);
     QTest::mouseClick(w->cmdCancelGeneral, Qt::LeftButton);
     QCOMPARE(desk->GridTotalPrice->TextMatrix(8, 4), cancelled);
+    QVERIFY(boxes.asked().isEmpty());
+}
+
+namespace {
+
+// A click the user made while the program still waited (its box, its
+// notice): queued, it reaches the window when the wait lets events in.
+void queueClick(QWidget *on, QPoint at)
+{
+    const QPoint global = on->mapToGlobal(at);
+    QCoreApplication::postEvent(
+        on, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, {}));
+    QCoreApplication::postEvent(
+        on, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, {}));
+}
+
+QPoint cellCentre(const FlexGrid *g, int r, int c)
+{
+    int x = 0, y = 0;
+    for (int i = 0; i < c; ++i)
+        x += g->ColWidth(i);
+    for (int i = 0; i < r; ++i)
+        y += g->RowHeight(i) < 0 ? g->defaultRowHeight() : g->RowHeight(i);
+    const int h = g->RowHeight(r) < 0 ? g->defaultRowHeight() : g->RowHeight(r);
+    return {twipsToPixels(x + g->ColWidth(c) / 2), twipsToPixels(y + h / 2)};
+}
+
+} // namespace
+
+void tst_frmNewPricePerSq_cancel::arrowYesSavesAndShowsThePanel_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("arrowRow");
+    QTest::addColumn<QString>("meanwhile"); // what the user does while the Yes is saved
+    for (const char *input : {"OSB price", "labour cell"})
+        for (int arrow : {10, 14})
+            for (const char *meanwhile : {"nothing", "the arrow again", "the close box"})
+                QTest::addRow("%s, %s arrow, %s", input, arrow == 10 ? "Bid" : "Optional", meanwhile)
+                    << QString::fromLatin1(input) << arrow << QString::fromLatin1(meanwhile);
+}
+
+// A price changed, the estimate's arrow, Yes: the prices are saved, the
+// worksheet leaves and the panel shows the saved price, every time; a click
+// made while the Yes is saved asks nothing more and changes none of that.
+void tst_frmNewPricePerSq_cancel::arrowYesSavesAndShowsThePanel()
+{
+    QFETCH(QString, input);
+    QFETCH(int, arrowRow);
+    QFETCH(QString, meanwhile);
+    DeskFixture f;
+    ScriptedMessageBoxes boxes;
+    Clock::FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(9, 0))};
+    f.write("Appsettings.ini", kSettings);
+    auto *desk = Forms::get<TEGDESK>();
+    frmNewPricePerSq *w = openOnAJobWithSheathing(desk);
+    QVERIFY(w && w->isVisible());
+    QByteArray numbers = f.bytes("PPSNumbers.dat");
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0) {
+            QApplication::setActiveWindow(desk);
+            QTest::keyClick(desk, Qt::Key_F5);
+            QVERIFY(w->isVisible());
+            QApplication::setActiveWindow(w);
+        }
+        const QString typed = QString::number(31 + attempt);
+        if (input == QLatin1String("OSB price")) {
+            retype(w->txtOSBPrice, typed);
+        } else {
+            QTest::mouseClick(w->cmdTab2, Qt::LeftButton);
+            clickCell(w->GridLabor, 2, 4);
+            QTest::keyClicks(w->txtLabor, typed);
+            QTest::keyClick(w->txtLabor, Qt::Key_Tab);
+        }
+        const QStringList changed = row(w->GridTotalPrice, 8);
+        QApplication::setActiveWindow(desk);
+        if (meanwhile == QLatin1String("the arrow again"))
+            queueClick(desk->Grid->viewport(), cellCentre(desk->Grid, arrowRow, 3));
+        else if (meanwhile == QLatin1String("the close box"))
+            QCoreApplication::postEvent(w, new QCloseEvent);
+        const qsizetype asked = boxes.asked().size();
+        boxes.push(MsgBoxResult::Yes);
+        clickCell(desk->Grid, arrowRow, 3);
+        QCoreApplication::processEvents();
+        QCOMPARE(boxes.asked().size(), asked + 1);
+        QVERIFY(boxes.asked().last().prompt.startsWith(QStringLiteral("You  have unsaved changes to")));
+        QVERIFY2(!w->isVisible(), qPrintable(QString::number(attempt)));
+        QVERIFY2(desk->PicDisplayPPs->isVisible(), qPrintable(QString::number(attempt)));
+        QCOMPARE(row(desk->GridTotalPrice, 8), changed);
+        QVERIFY(!w->mTotalPriceDirty && !w->mLaborRemovalDirty);
+        // Saved: the file holds the figures worked out from the new price.
+        QVERIFY(f.bytes("PPSNumbers.dat") != numbers);
+        numbers = f.bytes("PPSNumbers.dat");
+    }
+}
+
+// F5 brings a worksheet the user minimized back on screen, in front.
+void tst_frmNewPricePerSq_cancel::f5BringsBackAMinimizedWorksheet()
+{
+    DeskFixture f;
+    ScriptedMessageBoxes boxes;
+    auto *desk = Forms::get<TEGDESK>();
+    desk->show();
+    QApplication::setActiveWindow(desk);
+    QTest::keyClick(desk, Qt::Key_F5);
+    frmNewPricePerSq *w = sheet();
+    QVERIFY(w && w->isVisible());
+    for (Qt::WindowStates before : {Qt::WindowStates(Qt::WindowMinimized), Qt::WindowMinimized | Qt::WindowMaximized}) {
+        w->setWindowState(before);
+        QVERIFY(w->isMinimized());
+        QApplication::setActiveWindow(desk);
+        QTest::keyClick(desk, Qt::Key_F5);
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->isMinimized());
+        // A maximized worksheet comes back maximized.
+        QCOMPARE(w->isMaximized(), bool(before & Qt::WindowMaximized));
+        QVERIFY(!desk->PicDisplayPPs->isVisible());
+    }
     QVERIFY(boxes.asked().isEmpty());
 }
 
