@@ -178,9 +178,11 @@ public:
     void ckSheathing_Click();
     void handOptionsToEstimate();
     // The job's options as they stand are the ones Cancel returns to: the
-    // estimate calls it when the job is saved, opened or started over, and
-    // when its user changes an option there.
+    // estimate calls it when the job is saved, opened or started over.
     void settleOptions();
+    // The estimate's user changed an option there: what changed stands, and
+    // a choice changed here and not there stays for Cancel to put back.
+    void keepEstimateOptions();
     void ckTax_Click();
     void txtTaxRate_Change();
     void txtTaxRate_KeyPress(int &KeyAscii);
@@ -311,9 +313,15 @@ private:
         bool operator==(const Options &) const = default;
     };
     std::optional<Options> mSettled;
+    // The options as this window last saw them after a change of its own
+    // or a settle: anything else that differs was changed on the estimate.
+    Options mSeen;
     Options currentOptions() const;
     void putBackOptions();
     bool mPuttingBack = false;
+    // Set while the close's questions are asked and their Yes saved: a
+    // close, Esc or arrow inside that box or notice asks nothing again.
+    bool mAskingToLeave = false;
     Kept wholeState() const;
     QList<FlexGrid *> tabGrids(int tab) const;
     void keepCleanTabs();

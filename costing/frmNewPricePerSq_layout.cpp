@@ -37,6 +37,7 @@
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QShowEvent>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -570,6 +571,12 @@ void frmNewPricePerSq::Form_QueryUnload(bool &Cancel)
         {&mFeltMaterialDirty, "You  have unsaved changes to Felt or Material Prices", "picTab3"},
         {&mProfitDirty, "You  have unsaved changes to Profit, Overhead of Clean-up", "picTab4"},
     };
+    // The leave under way ends it: the worksheet stays until it has.
+    if (mAskingToLeave) {
+        Cancel = true;
+        return;
+    }
+    QScopedValueRollback asking(mAskingToLeave, true);
     try {
         for (int q = 0; q < 4; ++q) {
             if (!*questions[q].flag)

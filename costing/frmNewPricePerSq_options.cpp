@@ -101,12 +101,14 @@ void frmNewPricePerSq::cboLayers_Click()
 }
 
 // The job's options are the estimate's: a change made here is made there.
+// A change the estimate is handing over is the estimate's, not this window's.
 void frmNewPricePerSq::handOptionsToEstimate()
 {
     if (mLoading)
         return;
-    if (auto *desk = qobject_cast<TEGDESK *>(Forms::find(QStringLiteral("TEGDESK"))))
-        desk->takeWorksheetOptions();
+    auto *desk = qobject_cast<TEGDESK *>(Forms::find(QStringLiteral("TEGDESK")));
+    if (!desk || desk->takeWorksheetOptions())
+        mSeen = currentOptions();
 }
 
 frmNewPricePerSq::Options frmNewPricePerSq::currentOptions() const
@@ -124,13 +126,39 @@ frmNewPricePerSq::Options frmNewPricePerSq::currentOptions() const
 void frmNewPricePerSq::settleOptions()
 {
     mSettled = currentOptions();
+    mSeen = *mSettled;
+}
+
+// Each choice on its own: one changed here keeps its settled value while
+// the estimate changes another.
+void frmNewPricePerSq::keepEstimateOptions()
+{
+    if (!mSettled) {
+        settleOptions();
+        return;
+    }
+    const Options now = currentOptions();
+    if (now.tearOff != mSeen.tearOff)
+        mSettled->tearOff = now.tearOff;
+    if (now.layers != mSeen.layers)
+        mSettled->layers = now.layers;
+    if (now.sheathing != mSeen.sheathing)
+        mSettled->sheathing = now.sheathing;
+    if (now.pitch != mSeen.pitch || now.deskPitch != mSeen.deskPitch) {
+        mSettled->pitch = now.pitch;
+        mSettled->deskPitch = now.deskPitch;
+    }
+    mSeen = now;
 }
 
 // The options go back through the estimate, which owns them: its squares,
-// material rows and panel follow, and so do this window's boxes.
+// material rows and panel follow, and so do this window's boxes. Only the
+// choices changed here go back; what the estimate changed stands, however
+// it was changed there.
 void frmNewPricePerSq::putBackOptions()
 {
-    if (!mSettled || currentOptions() == *mSettled)
+    keepEstimateOptions();
+    if (currentOptions() == *mSettled)
         return;
     const Options was = *mSettled;
     const bool wasPuttingBack = std::exchange(mPuttingBack, true);

@@ -448,12 +448,16 @@ public:
     void MatchPitches();
     // The job's pitch, tear-off, layers and sheathing are this window's;
     // the worksheet's boxes show them. The first sets the worksheet's boxes
-    // from these, the second takes a change the user made in the worksheet.
+    // from these, the second takes a change the user made in the worksheet
+    // (false when it took none: this window is handing its own over).
     void handOptionsToWorksheet(frmNewPricePerSq *sheet);
-    void takeWorksheetOptions();
+    bool takeWorksheetOptions();
     // The worksheet's Cancel puts back the options changed there.
     void putBackOptions(const basRtfRandom::RoofOptions &options, int pitch);
+    // The job saved, opened or started over: Cancel returns to its options.
     void settleWorksheetOptions();
+    // An option changed here stands through the worksheet's Cancel.
+    void keepOptionsInWorksheet();
     void ResetOptionValues();
     void RoundUnitsUp();
     // Applies a restored "Add Pitch ?" with its pitch once the start ends.
@@ -797,6 +801,9 @@ private:
     // Set while the options pass between this window and the worksheet:
     // the worksheet's handlers then hand nothing back.
     bool mSharingOptions = false;
+    // Set while a price arrow leaves the worksheet for the panel: a second
+    // arrow meanwhile (inside its box or its notice) is the same request.
+    bool mLeavingWorksheet = false;
     bool mOpeningJob = false;
     bool mClearing = false;
     // A roof type's own on-rakes ticks follow its rule for a change of the

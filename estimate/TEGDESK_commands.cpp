@@ -131,8 +131,10 @@ void TEGDESK::cmdToolBar_Click(int Index)
             auto *worksheet = Forms::get<frmNewPricePerSq>();
             worksheet->setWindowTitle(windowTitle());
             PicDisplayPPs->hide();
+            // Already open behind this window or minimized, it comes to the front.
+            if (worksheet->isMinimized())
+                worksheet->setWindowState(worksheet->windowState() & ~Qt::WindowMinimized);
             worksheet->show();
-            // Already open behind this window, it comes to the front.
             worksheet->raise();
             worksheet->activateWindow();
             // Matching the pitch may move the worksheet's figures: the

@@ -342,7 +342,8 @@ void TEGDESK::createPanels()
     setBackColor(Label27, QColor(224, 224, 224));
     lblLayers = make<Label>(PicDisplayPPs, QStringLiteral("lblLayers"), 7710, 360, 1725, 195,
                             QStringLiteral("Roof Layers to remove"));
-    cboLayers = make<ComboBox>(PicDisplayPPs, QStringLiteral("cboLayers"), 7860, 570, 1245, 315, false);
+    // Wide enough for "Over 3 Layers" beside its arrow.
+    cboLayers = make<ComboBox>(PicDisplayPPs, QStringLiteral("cboLayers"), 7710, 570, 1665, 315, false);
     for (const char *item : {"1 Layer", "2 Layers", "3 Layers", "Over 3 Layers"})
         cboLayers->AddItem(QLatin1String(item));
     ckTearoff = make<CheckBox>(PicDisplayPPs, QStringLiteral("ckTearoff"), 6420, 585, 1050, 285, QStringLiteral("Tear off?"));

@@ -34,6 +34,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
+#include <QScopedValueRollback>
 
 using JobCostCells::fixedOrEmpty;
 using JobCostCells::number;
@@ -488,13 +490,19 @@ void TEGDESK::ProcessGrid(const QString &action)
 // stand.
 void TEGDESK::showPricePerSquarePanel()
 {
-    auto *sheet = Forms::get<frmNewPricePerSq>();
+    if (mLeavingWorksheet)
+        return;
+    QScopedValueRollback leaving(mLeavingWorksheet, true);
+    QPointer<TEGDESK> self(this);
+    QPointer<frmNewPricePerSq> sheet = Forms::get<frmNewPricePerSq>();
     // A worksheet on screen leaves it as by its own close: unsaved prices
-    // are asked about first, and a Cancel keeps it where it is.
+    // are asked about first, and a Cancel keeps it where it is. The box and
+    // the saved notice wait: what the user did meanwhile (F5, the other
+    // arrow) is done before the panel is shown, so the panel is shown last.
     if (sheet->isVisible()) {
         bool kept = false;
         sheet->Form_QueryUnload(kept);
-        if (kept)
+        if (!self || !sheet || kept)
             return;
     }
     handOptionsToWorksheet(sheet);

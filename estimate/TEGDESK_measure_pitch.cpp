@@ -145,7 +145,7 @@ void TEGDESK::cboPitch_Click()
             UpDateFloatGrid();
         }
         if (fromHere)
-            settleWorksheetOptions();
+            keepOptionsInWorksheet();
     } catch (const AppError &e) {
         ReportError(QStringLiteral("Error"), QStringLiteral("TEGDESK"), QStringLiteral("Sub cboPitch_Click"), line,
                     e.number(), e.description());
@@ -299,7 +299,7 @@ void TEGDESK::cboLayers_Click()
     w->cboLayers->setListIndex(cboLayers->ListIndex());
     w->ClipGrid();
     if (fromHere)
-        settleWorksheetOptions();
+        keepOptionsInWorksheet();
 }
 
 void TEGDESK::ckSheathing_Click()
@@ -318,7 +318,7 @@ void TEGDESK::ckSheathing_Click()
         if (gRoundUpMaterials)
             RoundUnitsUp();
         if (fromHere)
-            settleWorksheetOptions();
+            keepOptionsInWorksheet();
     } catch (const AppError &e) {
         ReportError(QStringLiteral("Error"), QStringLiteral("TEGDESK"), QStringLiteral("Sub ckSheathing_Click "), line,
                     e.number(), e.description());
@@ -349,7 +349,7 @@ void TEGDESK::ckTearoff_Click()
         if (gRoundUpMaterials)
             RoundUnitsUp();
         if (fromHere)
-            settleWorksheetOptions();
+            keepOptionsInWorksheet();
     } catch (const AppError &e) {
         ReportError(QStringLiteral("Error"), QStringLiteral("TEGDESK"), QStringLiteral("Sub ckTearoff_Click "), 0,
                     e.number(), e.description());
@@ -449,12 +449,20 @@ void TEGDESK::handOptionsToWorksheet(frmNewPricePerSq *sheet)
         sheet->cboPitch->setListIndex(entry);
 }
 
-// A change made here, or the job saved, opened or started over: the
-// worksheet's Cancel keeps the options as they now stand.
+// The job saved, opened or started over: the worksheet's Cancel keeps the
+// options as they now stand.
 void TEGDESK::settleWorksheetOptions()
 {
     if (auto *sheet = qobject_cast<frmNewPricePerSq *>(Forms::find(QStringLiteral("frmNewPricePerSq"))))
         sheet->settleOptions();
+}
+
+// A change made here stands; one made in the worksheet and not saved there
+// stays for its Cancel to put back.
+void TEGDESK::keepOptionsInWorksheet()
+{
+    if (auto *sheet = qobject_cast<frmNewPricePerSq *>(Forms::find(QStringLiteral("frmNewPricePerSq"))))
+        sheet->keepEstimateOptions();
 }
 
 // The worksheet's Cancel: the options changed there go back, each through
@@ -474,13 +482,13 @@ void TEGDESK::putBackOptions(const basRtfRandom::RoofOptions &options, int pitch
 // Each box is set through its own handler, so the job's squares, its
 // material rows and the panel follow as if the user had changed it here;
 // those handlers give the worksheet back what it shows already.
-void TEGDESK::takeWorksheetOptions()
+bool TEGDESK::takeWorksheetOptions()
 {
     if (mSharingOptions || mFormLoading)
-        return;
+        return false;
     auto *sheet = qobject_cast<frmNewPricePerSq *>(Forms::find(QStringLiteral("frmNewPricePerSq")));
     if (!sheet)
-        return;
+        return false;
     QScopedValueRollback sharing(mSharingOptions, true);
     const int tearOff = sheet->ckTearoff->Value() == 1 ? 1 : 0;
     const int layers = sheet->cboLayers->ListIndex();
@@ -495,4 +503,5 @@ void TEGDESK::takeWorksheetOptions()
     // The worksheet shows the pitch as the estimate holds it now.
     MatchPitches();
     sheet->ClipGrid();
+    return true;
 }

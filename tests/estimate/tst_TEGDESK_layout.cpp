@@ -726,7 +726,7 @@ void tst_TEGDESK_layout::pricePanelHideButtonIsWhiteOnRed()
 // The price-per-square panel's title and pitch line as drawn: bold Arial
 // in blue, the title on light grey, and the longest pitch line (a steep
 // pitch, tear-off of over three layers and sheathing) whole, apart from the
-// boxes beside it.
+// boxes beside it, and "Over 3 Layers" whole in its list.
 void tst_TEGDESK_layout::pricePanelTitleAndPitchLineInTheirTypeWhole()
 {
     DeskFixture fixture;
@@ -781,9 +781,15 @@ void tst_TEGDESK_layout::pricePanelTitleAndPitchLineInTheirTypeWhole()
     for (QWidget *box : std::initializer_list<QWidget *>{desk->ckTearoff, desk->cboLayers, desk->ckSheathing,
                                                          desk->lblLayers, desk->Label27, desk->GridTotalPrice})
         QVERIFY2(!line.intersects(box->geometry()), qPrintable(box->objectName()));
-    const QStringList cut = TextRoom::cutTexts(desk->PicDisplayPPs);
-    QVERIFY2(cut.filter(QStringLiteral("lblPitchTotPrice")).isEmpty() && cut.filter(QStringLiteral("Label27")).isEmpty(),
-             qPrintable(cut.join(QLatin1Char('\n'))));
+    // Every box of the panel gives its text the room it needs, the layers
+    // list its longest entry; the arrows stand over the squares row by design.
+    QStringList cut = TextRoom::cutTexts(desk->PicDisplayPPs);
+    cut.removeIf([](const QString &e) { return e.startsWith(QLatin1String("GridTotalPrice: \"last row under cmdBottomRow")); });
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    auto *sheet = qobject_cast<QWidget *>(Forms::find(QStringLiteral("frmNewPricePerSq")));
+    QVERIFY(sheet);
+    const QStringList sheetCut = TextRoom::cutTexts(sheet).filter(QStringLiteral("cboLayers"));
+    QVERIFY2(sheetCut.isEmpty(), qPrintable(sheetCut.join(QLatin1Char('\n'))));
 }
 
 TEGWELL_TEST_MAIN(tst_TEGDESK_layout)

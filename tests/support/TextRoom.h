@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QStringList>
 
@@ -74,6 +75,23 @@ inline void checkButton(QAbstractButton *b, QStringList &cut)
         cut << entry(b, plain(b->text()), need, b->size());
 }
 
+// A drop-down list shows its entry in the field left of its arrow.
+inline void checkCombo(QComboBox *b, QStringList &cut)
+{
+    if (b->currentText().isEmpty() || b->isEditable())
+        return;
+    QStyleOptionComboBox option;
+    option.initFrom(b);
+    option.editable = false;
+    option.currentText = b->currentText();
+    const QRect field = b->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, b);
+    const QFontMetrics fm = b->fontMetrics();
+    // The style draws the entry one pixel in from each side of the field.
+    const QSize need(fm.horizontalAdvance(b->currentText()) + 2, fm.height());
+    if (need.width() > field.width() || need.height() > field.height())
+        cut << entry(b, b->currentText(), need, field.size());
+}
+
 inline void checkGrid(FlexGrid *g, QStringList &cut)
 {
     const QRect view = g->viewport()->geometry();
@@ -127,6 +145,9 @@ inline QStringList cutTexts(QWidget *window)
     for (QAbstractButton *b : window->findChildren<QAbstractButton *>())
         if (shown(b))
             checkButton(b, cut);
+    for (QComboBox *b : window->findChildren<QComboBox *>())
+        if (shown(b))
+            checkCombo(b, cut);
     for (FlexGrid *g : window->findChildren<FlexGrid *>())
         if (shown(g) && g->width() > 0 && g->height() > 0)
             checkGrid(g, cut);
