@@ -221,6 +221,14 @@ public:
     bool StoreHasText() const;
     // Empties the store as a new writer has it: the job it held is gone.
     void EmptyStore();
+    // The job file the stored documents were read from or first saved to;
+    // empty while they belong to no file yet. A Save into another file asks.
+    const QString &StoreJob() const { return mStoreJob; }
+    void setStoreJob(const QString &jobFile) { mStoreJob = jobFile; }
+    // What a save writes for an empty store.
+    QByteArray EmptyStoreBytes() const;
+    // The pictures the stored documents hold.
+    int StoredPictureCount() const;
     // Text saved nowhere: a new or changed document, or a paragraph draft.
     // An empty writer holds none.
     bool HoldsUnsavedText() const;
@@ -322,4 +330,5 @@ private:
     // encoding, and asks first where its bytes did not read whole.
     textfile::Encoded m_textFileRead;
     bool textFileMayBeWritten();
+    QString mStoreJob;
 };
