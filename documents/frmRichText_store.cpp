@@ -220,7 +220,7 @@ bool frmRichText::StoreHasText() const
 void frmRichText::EmptyStore()
 {
     rtbRoof->setText(QString());
-    mStoreJob.clear();
+    setStoreJob(QString(), QString());
 }
 
 QByteArray frmRichText::EmptyStoreBytes() const

@@ -221,10 +221,16 @@ public:
     bool StoreHasText() const;
     // Empties the store as a new writer has it: the job it held is gone.
     void EmptyStore();
-    // The job file the stored documents were read from or first saved to;
-    // empty while they belong to no file yet. A Save into another file asks.
+    // The job the stored documents belong to: the file they were read from
+    // or last saved to, and the name its customer gave the job then. Empty
+    // while they belong to no file yet.
     const QString &StoreJob() const { return mStoreJob; }
-    void setStoreJob(const QString &jobFile) { mStoreJob = jobFile; }
+    const QString &StoreJobName() const { return mStoreJobName; }
+    void setStoreJob(const QString &jobFile, const QString &jobName)
+    {
+        mStoreJob = jobFile;
+        mStoreJobName = jobName;
+    }
     // What a save writes for an empty store.
     QByteArray EmptyStoreBytes() const;
     // The pictures the stored documents hold.
@@ -330,5 +336,5 @@ private:
     // encoding, and asks first where its bytes did not read whole.
     textfile::Encoded m_textFileRead;
     bool textFileMayBeWritten();
-    QString mStoreJob;
+    QString mStoreJob, mStoreJobName;
 };

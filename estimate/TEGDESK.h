@@ -959,7 +959,8 @@ private:
     // numbers, the lists and the costing.
     static bool aboutDocuments(const JobReadDamage &d);
     // Whether the job's documents go into the file a save writes: asked
-    // when they came from another job's file. Empty when the save stops.
+    // when they belong to another file and the customer's boxes now name
+    // another job. Empty when the save stops.
     std::optional<bool> documentsMayGoTo(const QString &target);
     // The job's documents left out of the file just written: the window
     // shows what it holds.

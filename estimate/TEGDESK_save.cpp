@@ -442,6 +442,10 @@ std::optional<bool> TEGDESK::documentsMayGoTo(const QString &target)
     const QString &from = writer->StoreJob();
     if (from.isEmpty() || samePath(from, target) || (!mKeptDocuments && !writer->StoreHoldsADocument()))
         return true;
+    // The same customer's job saved under another file name (Save As, a
+    // file named by hand) is still their job.
+    if (BuildJobFileName(false).compare(writer->StoreJobName(), Qt::CaseInsensitive) == 0)
+        return true;
     QStringList kinds = writer->StoredDocumentKinds();
     if (kinds.isEmpty())
         for (const DocumentSlot &d : documentSlots())
@@ -578,7 +582,7 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
         if (!*documentsGo)
             dropJobDocuments();
         else if (mKeptDocuments || writer->StoreHoldsADocument())
-            writer->setStoreJob(MyFile);
+            writer->setStoreJob(MyFile, BuildJobFileName(false));
         keepPlannedParts(plan);
         // Change marks go only once the file holds the job.
         costingBlockWritten(gDetailPricingMode);

@@ -312,9 +312,8 @@ void tst_JobSavePlan::storedDocumentAskedForIsNamed()
 
 // The damaged job opened from a copy of its own, and saved under the name
 // its fields give, where another file is: the Replace question names that
-// file, the documents' question the job they belong to, and the Save's
-// question both the file read and the one written. No to the last leaves
-// both files as they are.
+// file, and the Save's question names both the file read and the one
+// written. No to either leaves both files as they are.
 void tst_JobSavePlan::savedUnderAnotherJobsName()
 {
     const QByteArray correct = madeJob();
@@ -325,16 +324,13 @@ void tst_JobSavePlan::savedUnderAnotherJobsName()
     QCOMPARE(openInAFreshRun(copy).size(), 1);
     TEGDESK *desk = Forms::get<TEGDESK>();
     for (const MsgBoxResult answer : {MsgBoxResult::No, MsgBoxResult::Yes}) {
-        ScriptedMessageBoxes boxes({MsgBoxResult::Yes, MsgBoxResult::Yes, answer});
+        ScriptedMessageBoxes boxes({MsgBoxResult::Yes, answer});
         QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuSave"));
-        QCOMPARE(boxes.asked().size(), 3);
+        QCOMPARE(boxes.asked().size(), 2);
         QVERIFY2(boxes.asked()[0].prompt.startsWith(
                      QStringLiteral("A job file named \"Delgado 41 Quarry Rd.bid\" already exists.")),
                  qPrintable(boxes.asked()[0].prompt));
-        QVERIFY2(boxes.asked()[1].prompt.startsWith(QStringLiteral(
-                     "The Letter, kept unread as the file holds it, belongs to the job \"Delgado copy.bid\".")),
-                 qPrintable(boxes.asked()[1].prompt));
-        const QString question = boxes.asked()[2].prompt;
+        const QString question = boxes.asked()[1].prompt;
         QVERIFY2(question.startsWith(QStringLiteral("The job read from \"%1\" cannot be saved to \"%2\" as it was read.")
                                          .arg(copy, jobPath()))
                      && question.contains(kKeepsDocuments),

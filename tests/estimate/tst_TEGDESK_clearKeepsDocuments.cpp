@@ -189,10 +189,12 @@ void tst_TEGDESK_clearKeepsDocuments::documentsStayWithTheJob_data()
 {
     QTest::addColumn<QString>("way");
     QTest::addColumn<bool>("unread");  // the file's documents kept unread
-    QTest::addColumn<QString>("saved"); // over the job, or another customer's answered Yes or No
+    // Over the job, by Save As to a copy of the same customer's job, or
+    // under another customer's name answered Yes or No.
+    QTest::addColumn<QString>("saved");
     for (const char *way : {"Clear All", "Ctrl+R"})
         for (const bool unread : {false, true})
-            for (const char *saved : {"over the job", "another customer, Yes", "another customer, No"})
+            for (const char *saved : {"over the job", "as a copy", "another customer, Yes", "another customer, No"})
                 QTest::addRow("%s, %s, %s", way, unread ? "documents unread" : "letter and photos", saved)
                     << QString::fromLatin1(way) << unread << QString::fromLatin1(saved);
 }
@@ -227,8 +229,11 @@ void tst_TEGDESK_clearKeepsDocuments::documentsStayWithTheJob()
 
     enter(desk->Txtimes1, QStringLiteral("10"));
     enter(desk->Txtimes2, QStringLiteral("5"));
-    const bool another = saved != QLatin1String("over the job");
+    const bool copy = saved == QLatin1String("as a copy");
+    const bool another = saved.startsWith(QLatin1String("another"));
     const bool yes = saved.endsWith(QLatin1String("Yes"));
+    const QString copyPath = gDataRoot + QStringLiteral("/Delgado copy.bid");
+    QFile::remove(copyPath);
     if (another) {
         typeOver(desk->txtFname, QStringLiteral("Tom"));
         typeOver(desk->txtLname, QStringLiteral("Brisco"));
@@ -238,7 +243,12 @@ void tst_TEGDESK_clearKeepsDocuments::documentsStayWithTheJob()
     // read-with-damage question, answered Yes.
     ScriptedMessageBoxes boxes(another ? QList{yes ? MsgBoxResult::Yes : MsgBoxResult::No, MsgBoxResult::Yes}
                                        : QList{MsgBoxResult::Yes});
-    QVERIFY(save(desk, way));
+    if (copy) {
+        Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(copyPath)});
+        QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuSaveAs"));
+    } else {
+        QVERIFY(save(desk, way));
+    }
     const QList<AskedBox> asked = boxes.asked();
     const int damageQuestions = unread && (!another || yes) ? 1 : 0;
     QVERIFY2(asked.size() == (another ? 1 : 0) + damageQuestions, qPrintable(prompts(asked)));
@@ -257,10 +267,11 @@ void tst_TEGDESK_clearKeepsDocuments::documentsStayWithTheJob()
         QVERIFY2(asked.last().prompt.contains(QLatin1String("Saving keeps the documents as the file holds them.")),
                  qPrintable(prompts(asked)));
 
-    const QByteArray written = fileBytes(another ? briscoJob() : jobPath());
+    const QString writtenPath = another ? briscoJob() : copy ? copyPath : jobPath();
+    const QByteArray written = fileBytes(writtenPath);
     QVERIFY(written != kMissing);
     QVERIFY(written != job); // the new roof
-    if (another)
+    if (another || copy)
         QCOMPARE(fileBytes(jobPath()), job);
     if (!another || yes) {
         QCOMPARE(partBytes(written, kDocuments), partBytes(job, kDocuments));
@@ -274,7 +285,7 @@ void tst_TEGDESK_clearKeepsDocuments::documentsStayWithTheJob()
     }
     // Answered once: the next Save asks nothing about the documents (a
     // part still kept unread is asked about at every Save).
-    {
+    if (!copy) {
         ScriptedMessageBoxes again({MsgBoxResult::Yes});
         QVERIFY(save(desk, way));
         QVERIFY2(again.asked().size() == damageQuestions && !prompts(again.asked()).contains(QLatin1String("belongs")),
@@ -283,7 +294,7 @@ void tst_TEGDESK_clearKeepsDocuments::documentsStayWithTheJob()
     if (unread)
         return;
     // Opened again, the file shows what the Save wrote.
-    QCOMPARE(openInAFreshRun(another ? briscoJob() : jobPath()).size(), 0);
+    QCOMPARE(openInAFreshRun(writtenPath).size(), 0);
     desk = Forms::get<TEGDESK>();
     const bool holds = !another || yes;
     QCOMPARE(listsNone(desk), !holds);
