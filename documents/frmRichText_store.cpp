@@ -15,6 +15,7 @@
 #include "platform/system/msgbox.h"
 
 #include <QDir>
+#include <QPointer>
 #include <algorithm>
 
 #include <algorithm>
@@ -219,6 +220,18 @@ bool frmRichText::StoreHasText() const
 void frmRichText::EmptyStore()
 {
     rtbRoof->setText(QString());
+    setStoreJob(QString(), QString());
+}
+
+QByteArray frmRichText::EmptyStoreBytes() const
+{
+    const RichTextBox empty;
+    return empty.TextRTFBinaryBytes();
+}
+
+int frmRichText::StoredPictureCount() const
+{
+    return int(rtbRoof->Text().count(QChar(rtf::kPictureChar)));
 }
 
 namespace {
@@ -337,7 +350,13 @@ bool frmRichText::storeAndSaveJob(bool printed)
     TEGDESK *desk = Forms::get<TEGDESK>();
     desk->Show();
     desk->repaint();
+    // The document is in the store: a save without the store's documents
+    // would drop it as saved.
+    const QPointer<TEGDESK> saving(desk);
+    desk->mSavingStoredDocument = true;
     desk->mnuSave();
+    if (saving)
+        saving->mSavingStoredDocument = false;
     if (gLastSaveSucceeded) {
         // The job file holds the document: nothing in the writer is unsaved.
         gDocNeedsSaving = false;

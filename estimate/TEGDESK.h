@@ -613,6 +613,8 @@ public:
     static JobFileHooks &jobFileHooks();
     // The file this estimate was opened from or last saved to.
     const QString &JobFilePath() const { return mJobFilePath; }
+    // Set while the writer saves the job with the document it just stored.
+    bool mSavingStoredDocument = false;
     // The costing's faults found as a job opens go into the job's one
     // damage box; false when no job is opening (the caller tells them).
     bool takeCostingDamage(const QString &faults);
@@ -960,8 +962,18 @@ private:
     QList<JobReadDamage> mCostingReadDamage;
     void tellJobReadDamage(const QString &fileName, QList<JobReadDamage> damage);
     void keepUnreadParts(const QList<JobReadDamage> &damage, QString &documents, QString &costing);
-    JobSavePlan savePlan(const QByteArray &shown) const;
+    JobSavePlan savePlan(const QByteArray &shown, bool documentsGo) const;
     void keepPlannedParts(const JobSavePlan &plan);
+    // What the reading found wrong with the documents, as against the
+    // numbers, the lists and the costing.
+    static bool aboutDocuments(const JobReadDamage &d);
+    // Whether the job's documents go into the file a save writes: asked
+    // when they belong to another file and the customer's boxes now name
+    // another job. Empty when the save stops.
+    std::optional<bool> documentsMayGoTo(const QString &target);
+    // The job's documents left out of the file just written: the window
+    // shows what it holds.
+    void dropJobDocuments();
     // The documents the file held unreadable are what the job holds: no
     // document was stored in their place since.
     bool keptDocumentsInForce() const;

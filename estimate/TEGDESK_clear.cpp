@@ -178,6 +178,13 @@ bool TEGDESK::clearall(StartOver how)
 // asks as over any other job's file.
 void TEGDESK::emptyLastJob(StartOver how)
 {
+    if (how == StartOver::SameJob) {
+        // Re-measuring keeps the job's documents, listed, stored or kept
+        // unread, still bound to their file; the costing goes with the numbers.
+        mKeptCosting.reset();
+        mJobReadDamage.removeIf([](const JobReadDamage &d) { return !aboutDocuments(d); });
+        return;
+    }
     ClearDocGrid();
     if (auto *writer = qobject_cast<frmRichText *>(Forms::find(QStringLiteral("frmRichText"))))
         writer->EmptyStore();

@@ -163,6 +163,9 @@ bool TEGDESK::FileOpen(const QString &FileName)
     AddToRecentFileList(FileName);
     if (mKeptDocuments)
         mDocumentsAtOpen = Forms::get<frmRichText>()->rtbRoof->TextRTFBinaryBytes();
+    // The documents belong to this job: another job's file takes them only when asked.
+    if (frmRichText *writer = Forms::get<frmRichText>(); mKeptDocuments || writer->StoreHoldsADocument())
+        writer->setStoreJob(FileName, BuildJobFileName(false));
     damage << std::exchange(mCostingReadDamage, {});
     tellJobReadDamage(FileName, std::move(damage));
     // No box while the job comes in: told once it stands on screen.

@@ -93,6 +93,14 @@ Currency cellCurrency(const QString &text)
     }
 }
 
+// One file, however the two paths name it.
+bool samePath(const QString &path, const QString &other)
+{
+    const QFileInfo a(path), b(other);
+    return a.exists() && b.exists() ? a.canonicalFilePath() == b.canonicalFilePath()
+                                    : QDir::cleanPath(a.absoluteFilePath()) == QDir::cleanPath(b.absoluteFilePath());
+}
+
 frmDetailCost *loadedDetailCost()
 {
     return dynamic_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost")));
@@ -378,11 +386,16 @@ void TEGDESK::mnuSaveAs_Click()
 
 // The plan of what a save writes of a job read with damage, made from
 // the documents the store holds now (shown, as the save would write them).
-JobSavePlan TEGDESK::savePlan(const QByteArray &shown) const
+JobSavePlan TEGDESK::savePlan(const QByteArray &shown, bool documentsGo) const
 {
     frmRichText *writer = Forms::get<frmRichText>();
     JobSavePlan::State s;
     s.damage = mJobReadDamage;
+    // Documents left out of the file are not written, damaged or whole.
+    if (!documentsGo) {
+        s.damage.removeIf(aboutDocuments);
+        return JobSavePlan(s);
+    }
     s.storeDamage = writer->StoreDamage(QString(), true);
     s.documentsKept = mKeptDocuments.has_value();
     s.documentsStored = s.documentsKept && shown != mDocumentsAtOpen;
@@ -413,11 +426,74 @@ void TEGDESK::keepPlannedParts(const JobSavePlan &plan)
 
 bool TEGDESK::isJobFile(const QString &path) const
 {
-    if (mJobFilePath.isEmpty())
-        return false;
-    const QFileInfo a(path), b(mJobFilePath);
-    return a.exists() && b.exists() ? a.canonicalFilePath() == b.canonicalFilePath()
-                                    : QDir::cleanPath(a.absoluteFilePath()) == QDir::cleanPath(b.absoluteFilePath());
+    return !mJobFilePath.isEmpty() && samePath(path, mJobFilePath);
+}
+
+bool TEGDESK::aboutDocuments(const JobReadDamage &d)
+{
+    // The reader names each part's faults by the part ("The documents ...").
+    return d.kept == JobReadDamage::Part::Documents || d.pictureCounts
+        || d.what.startsWith(QLatin1String("The documents"));
+}
+
+std::optional<bool> TEGDESK::documentsMayGoTo(const QString &target)
+{
+    frmRichText *writer = Forms::get<frmRichText>();
+    const QString &from = writer->StoreJob();
+    if (from.isEmpty() || samePath(from, target) || (!mKeptDocuments && !writer->StoreHoldsADocument()))
+        return true;
+    // The same customer's job saved under another file name (Save As, a
+    // file named by hand) is still their job.
+    if (BuildJobFileName(false).compare(writer->StoreJobName(), Qt::CaseInsensitive) == 0)
+        return true;
+    QStringList kinds = writer->StoredDocumentKinds();
+    if (kinds.isEmpty())
+        for (const DocumentSlot &d : documentSlots())
+            if (*d.saved)
+                kinds << DocGrid->TextMatrix(d.row, 0);
+    QString which = kinds.isEmpty() ? QStringLiteral("The documents") : QStringLiteral("The ") + kinds.first();
+    for (qsizetype i = 1; i < kinds.size(); ++i)
+        which += (i == kinds.size() - 1 ? QStringLiteral(" and the ") : QStringLiteral(", the ")) + kinds[i];
+    const bool one = kinds.size() == 1;
+    if (mKeptDocuments) {
+        which += one ? QStringLiteral(", kept unread as the file holds it,")
+                     : QStringLiteral(", kept unread as the file holds them,");
+    } else if (const int pictures = writer->StoredPictureCount(); pictures > 0) {
+        which += pictures == 1 ? QStringLiteral(" (1 picture)") : QStringLiteral(" (%L1 pictures)").arg(pictures);
+    }
+    // Two files of one name are told apart by their folders.
+    const bool oneName = QFileInfo(from).fileName() == QFileInfo(target).fileName();
+    auto named = [&](const QString &path) {
+        return oneName ? QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) : QFileInfo(path).fileName();
+    };
+    const QString source = named(from), written = named(target);
+    QString prompt = QStringLiteral("%1 %2 to the job \"%3\".\r\nSave %4 in \"%5\" too?\r\n\r\n")
+                         .arg(which, one ? QStringLiteral("belongs") : QStringLiteral("belong"), source,
+                              one ? QStringLiteral("it") : QStringLiteral("them"), written);
+    if (mSavingStoredDocument)
+        prompt += QStringLiteral("No leaves \"%1\" unsaved, and the document in the writer.").arg(written);
+    else if (QFileInfo(from).isFile())
+        prompt += QStringLiteral("No saves \"%1\" without %2; %3 in \"%4\" only.")
+                      .arg(written, one ? QStringLiteral("it") : QStringLiteral("them"),
+                           one ? QStringLiteral("it stays") : QStringLiteral("they stay"), source);
+    else
+        prompt += QStringLiteral("No saves \"%1\" without %2.").arg(written, one ? QStringLiteral("it") : QStringLiteral("them"));
+    const MsgBoxResult answer = MsgBox(
+        prompt, MsgBoxStyle::vbYesNo + MsgBoxStyle::vbExclamation + MsgBoxStyle::vbDefaultButton2, QStringLiteral("Save"));
+    if (answer == MsgBoxResult::Yes)
+        return true;
+    if (mSavingStoredDocument)
+        return std::nullopt;
+    return false;
+}
+
+void TEGDESK::dropJobDocuments()
+{
+    ClearDocGrid();
+    Forms::get<frmRichText>()->EmptyStore();
+    mKeptDocuments.reset();
+    mDocumentsAtOpen.clear();
+    mJobReadDamage.removeIf(aboutDocuments);
 }
 
 // ---- FileSave -------------------------------------------------------------
@@ -447,15 +523,19 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
     }
     try {
         line = 25;
+        const QString target = bfromFileSave ? MyFile : RootFile(MyFile);
+        const std::optional<bool> documentsGo = documentsMayGoTo(target);
+        if (!documentsGo)
+            return false;
         // Pictures go as their own bytes: half the size of hex, and quick.
-        const QByteArray shown = Forms::get<frmRichText>()->rtbRoof->TextRTFBinaryBytes();
+        frmRichText *writer = Forms::get<frmRichText>();
+        const QByteArray shown = *documentsGo ? writer->rtbRoof->TextRTFBinaryBytes() : writer->EmptyStoreBytes();
         // A job read with damage is written by its plan, on the user's word
         // to the plan's own words: No leaves the file as it is.
         if (mKeptCosting)
             commitCostingEditors();
-        const JobSavePlan plan = savePlan(shown);
+        const JobSavePlan plan = savePlan(shown, *documentsGo);
         if (plan.asks()) {
-            const QString target = bfromFileSave ? MyFile : RootFile(MyFile);
             if (MsgBox(plan.question(mJobFilePath, target),
                        MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation | MsgBoxStyle::vbDefaultButton2, App::Title())
                 != MsgBoxResult::Yes)
@@ -485,7 +565,8 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
         line = 100;
         fillJobCostFields(record);
         line = 110;
-        fillDocumentFields(record);
+        if (*documentsGo)
+            fillDocumentFields(record);
         line = 130;
         fillSettingsFields(record);
         line = 150;
@@ -498,6 +579,10 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
             WriteJobFileStrings(MyFile, record, gQuickGridText, *mKeptDocuments, costing);
         else
             basRtfRandom::WriteJobFileRichText(MyFile, record, gQuickGridText, shown, costing);
+        if (!*documentsGo)
+            dropJobDocuments();
+        else if (mKeptDocuments || writer->StoreHoldsADocument())
+            writer->setStoreJob(MyFile, BuildJobFileName(false));
         keepPlannedParts(plan);
         // Change marks go only once the file holds the job.
         costingBlockWritten(gDetailPricingMode);

@@ -247,16 +247,16 @@ void tst_TEGDESK_startOver::nextJobHoldsNoDocumentOfTheLastOne_data()
 {
     QTest::addColumn<QString>("way");
     QTest::addColumn<bool>("sameCustomer");
-    for (const char *way : {"Clear All", "Ctrl+R", "Insert No", "New"})
+    // Clear All and Ctrl+R keep the job's documents (tst_TEGDESK_clearKeepsDocuments).
+    for (const char *way : {"Insert No", "New"})
         for (bool same : {false, true})
             QTest::addRow("%s, %s", way, same ? "same customer" : "another customer")
                 << QString::fromLatin1(way) << same;
 }
 
-// The next job's Save writes none of the last job's documents. Clear All
-// re-measures the open job, whose file it keeps; a new bid of the same
-// customer meets the last job's file as any other job's: the Save asks, and
-// its default No keeps the file byte for byte.
+// The next job's Save writes none of the last job's documents. A new bid
+// of the same customer meets the last job's file as any other job's: the
+// Save asks, and its default No keeps the file byte for byte.
 void tst_TEGDESK_startOver::nextJobHoldsNoDocumentOfTheLastOne()
 {
     QFETCH(QString, way);

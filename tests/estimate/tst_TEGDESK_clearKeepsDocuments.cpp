@@ -1,0 +1,344 @@
+// Clear All and Ctrl+R re-measure the open job: the numbers go, the customer
+// and the job's documents (a letter with two photos, or documents the file
+// holds unread) stay, listed and stored, so a Save over the job writes them
+// back byte for byte. Saved under another customer's name, the Save first
+// asks whether they go there too: No (the default) writes that file without
+// them and leaves the window showing none; the job's own file is untouched.
+#include "app/globals.h"
+#include "estimate/basRtfRandom.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/ListBox.h"
+#include "platform/runtime/clock.h"
+#include "platform/richtext/RichTextBox.h"
+#include "support/AppMain.h"
+#include "support/GridClicks.h"
+#include "support/JobPhotos.h"
+
+#include <QtEndian>
+#include <QtTest>
+
+using namespace JobPhotos;
+
+namespace {
+
+const QString kLetter = QStringLiteral("Dear Rosa,\r\nThe valley before and after: \r\nYours, Sam");
+const int kDocuments = 0; // the first part after the record
+
+QByteArray utf16le(const QString &text)
+{
+    QByteArray b(text.size() * 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        qToLittleEndian(quint16(text[i].unicode()), b.data() + 2 * i);
+    return b;
+}
+
+// A part's bytes, where the record's lengths put it.
+QByteArray partBytes(const QByteArray &job, int part)
+{
+    qint64 at = BidRecord::Size;
+    for (int k = 0;; ++k) {
+        const qint64 end = at + 2 * qint64(qFromLittleEndian<qint32>(job.constData() + 3040 + 4 * k));
+        if (k == part)
+            return job.mid(at, end - at);
+        at = end;
+    }
+}
+
+// The documents no longer start as rich text: the reader keeps them unread.
+QByteArray unreadable(QByteArray job)
+{
+    return job.replace(BidRecord::Size, 6, utf16le(QStringLiteral("z\\q")));
+}
+
+QString briscoJob()
+{
+    return gDataRoot + QStringLiteral("/Brisco 2 B St.bid");
+}
+
+// The job opened by File > Open in a fresh run; the boxes it showed.
+QList<AskedBox> openInAFreshRun(const QString &job)
+{
+    startFreshRun();
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    if (!showActive(desk))
+        return {AskedBox{QStringLiteral("not shown"), 0, {}, {}, 0}};
+    Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(job)});
+    ScriptedMessageBoxes boxes;
+    if (!clickMenu(desk, "xxmnuFile", "xxmnuOpen"))
+        return {AskedBox{QStringLiteral("no menu"), 0, {}, {}, 0}};
+    return boxes.asked();
+}
+
+// The Document Manager as the user reads it: name, amount, date.
+QStringList listed(TEGDESK *desk)
+{
+    QStringList rows;
+    for (int r = 1; r <= 5; ++r)
+        rows << QStringList{desk->DocGrid->TextMatrix(r, 0), desk->DocGrid->TextMatrix(r, 1),
+                            desk->DocGrid->TextMatrix(r, 2)}
+                    .join(u'|');
+    return rows;
+}
+
+bool listsNone(TEGDESK *desk)
+{
+    for (int r = 1; r <= 5; ++r)
+        if (!desk->DocGrid->TextMatrix(r, 2).isEmpty())
+            return false;
+    return true;
+}
+
+void enter(QWidget *box, const QString &text)
+{
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+void typeOver(QWidget *box, const QString &text)
+{
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Home);
+    QTest::keyClick(box, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClicks(box, text);
+}
+
+void startOver(TEGDESK *desk, const QString &way)
+{
+    if (way == QLatin1String("Clear All"))
+        QTest::mouseClick(desk->CmdClearAll, Qt::LeftButton);
+    else
+        QTest::keyClick(desk->txtCity, Qt::Key_R, Qt::ControlModifier);
+}
+
+// Clear All's rows save by the tool bar, Ctrl+R's by the File menu.
+bool save(TEGDESK *desk, const QString &way)
+{
+    if (way != QLatin1String("Clear All"))
+        return clickMenu(desk, "xxmnuFile", "xxmnuSave");
+    QTest::mouseClick(desk->cmdToolBar[3], Qt::LeftButton);
+    return true;
+}
+
+QString prompts(const QList<AskedBox> &asked)
+{
+    QStringList all;
+    for (const AskedBox &b : asked)
+        all << b.title + QStringLiteral(": ") + b.prompt;
+    return all.join(QStringLiteral("\n----\n"));
+}
+
+} // namespace
+
+class tst_TEGDESK_clearKeepsDocuments : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void documentsStayWithTheJob_data();
+    void documentsStayWithTheJob();
+    void writersSaveAnsweredNoKeepsTheDocument();
+
+private:
+    std::unique_ptr<JobFixture> m_job;
+    // The saved notice's pause passes at once.
+    Clock::FixedClock m_clock{QDateTime(QDate(2026, 12, 14), QTime(8, 0))};
+    QByteArray madeJob();
+};
+
+void tst_TEGDESK_clearKeepsDocuments::init()
+{
+    m_job = std::make_unique<JobFixture>();
+    QVERIFY(m_job->ready());
+}
+
+void tst_TEGDESK_clearKeepsDocuments::cleanup()
+{
+    ScriptedMessageBoxes no(QList<MsgBoxResult>(4, MsgBoxResult::No));
+    m_job.reset();
+}
+
+// Rosa Delgado's 40 x 30 roof and her letter with two photos, made once as
+// a user makes them and saved from the writer.
+QByteArray tst_TEGDESK_clearKeepsDocuments::madeJob()
+{
+    static QByteArray made;
+    if (!made.isEmpty())
+        return made;
+    ScriptedMessageBoxes none;
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    if (!showActive(desk))
+        return {};
+    enter(desk->Txtimes1, QStringLiteral("40"));
+    enter(desk->Txtimes2, QStringLiteral("30"));
+    frmRichText *w = customersLetter(kLetter);
+    for (const QRgb colour : {qRgb(200, 120, 40), qRgb(40, 90, 160)}) {
+        QImage img(24, 18, QImage::Format_RGB32);
+        img.fill(colour);
+        const QString photo = m_job->file(QStringLiteral("photo%1.png").arg(colour, 0, 16));
+        img.save(photo, "PNG");
+        w->myrtf1->setSelStart(int(kLetter.indexOf(QStringLiteral("after: ")) + 7));
+        insertPicture(photo);
+    }
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+    QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
+    made = fileBytes(jobPath());
+    return made;
+}
+
+void tst_TEGDESK_clearKeepsDocuments::documentsStayWithTheJob_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("unread");  // the file's documents kept unread
+    // Over the job, by Save As to a copy of the same customer's job, or
+    // under another customer's name answered Yes or No.
+    QTest::addColumn<QString>("saved");
+    for (const char *way : {"Clear All", "Ctrl+R"})
+        for (const bool unread : {false, true})
+            for (const char *saved : {"over the job", "as a copy", "another customer, Yes", "another customer, No"})
+                QTest::addRow("%s, %s, %s", way, unread ? "documents unread" : "letter and photos", saved)
+                    << QString::fromLatin1(way) << unread << QString::fromLatin1(saved);
+}
+
+void tst_TEGDESK_clearKeepsDocuments::documentsStayWithTheJob()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, unread);
+    QFETCH(QString, saved);
+    const QByteArray made = madeJob();
+    QVERIFY(!made.isEmpty());
+    const QByteArray job = unread ? unreadable(made) : made;
+    writeFile(jobPath(), job);
+    QFile::remove(briscoJob());
+    QCOMPARE(openInAFreshRun(jobPath()).size(), unread ? 1 : 0);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    const QStringList before = listed(desk);
+    QVERIFY2(!desk->DocGrid->TextMatrix(4, 2).isEmpty(), qPrintable(before.join(u'\n')));
+    QVERIFY(desk->ListBoxdetail->count() > 0);
+
+    {
+        ScriptedMessageBoxes none;
+        startOver(desk, way);
+        QCOMPARE(prompts(none.asked()), QString());
+    }
+    // Only the numbers went.
+    QCOMPARE(desk->ListBoxdetail->count(), 0);
+    QCOMPARE(desk->txtLname->Text(), QStringLiteral("Delgado"));
+    QCOMPARE(listed(desk), before);
+    QCOMPARE(writer()->StoredDocumentKinds(), unread ? QStringList() : QStringList{QStringLiteral("Letter")});
+    QCOMPARE(writer()->StoredPictureCount(), unread ? 0 : 2);
+
+    enter(desk->Txtimes1, QStringLiteral("10"));
+    enter(desk->Txtimes2, QStringLiteral("5"));
+    const bool copy = saved == QLatin1String("as a copy");
+    const bool another = saved.startsWith(QLatin1String("another"));
+    const bool yes = saved.endsWith(QLatin1String("Yes"));
+    const QString copyPath = gDataRoot + QStringLiteral("/Delgado copy.bid");
+    QFile::remove(copyPath);
+    if (another) {
+        typeOver(desk->txtFname, QStringLiteral("Tom"));
+        typeOver(desk->txtLname, QStringLiteral("Brisco"));
+        typeOver(desk->txtAddress, QStringLiteral("2 B St"));
+    }
+    // The documents' question, then for documents kept unread the job's
+    // read-with-damage question, answered Yes.
+    ScriptedMessageBoxes boxes(another ? QList{yes ? MsgBoxResult::Yes : MsgBoxResult::No, MsgBoxResult::Yes}
+                                       : QList{MsgBoxResult::Yes});
+    if (copy) {
+        Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(copyPath)});
+        QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuSaveAs"));
+    } else {
+        QVERIFY(save(desk, way));
+    }
+    const QList<AskedBox> asked = boxes.asked();
+    const int damageQuestions = unread && (!another || yes) ? 1 : 0;
+    QVERIFY2(asked.size() == (another ? 1 : 0) + damageQuestions, qPrintable(prompts(asked)));
+    if (another) {
+        const QString which = unread ? QStringLiteral("The Letter, kept unread as the file holds it,")
+                                     : QStringLiteral("The Letter (2 pictures)");
+        QCOMPARE(asked[0].title, QStringLiteral("Save"));
+        QCOMPARE(asked[0].style, MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation | MsgBoxStyle::vbDefaultButton2);
+        QCOMPARE(asked[0].prompt, which
+                                      + QStringLiteral(" belongs to the job \"Delgado 41 Quarry Rd.bid\".\r\n"
+                                                       "Save it in \"Brisco 2 B St.bid\" too?\r\n\r\n"
+                                                       "No saves \"Brisco 2 B St.bid\" without it; it stays in "
+                                                       "\"Delgado 41 Quarry Rd.bid\" only."));
+    }
+    if (damageQuestions)
+        QVERIFY2(asked.last().prompt.contains(QLatin1String("Saving keeps the documents as the file holds them.")),
+                 qPrintable(prompts(asked)));
+
+    const QString writtenPath = another ? briscoJob() : copy ? copyPath : jobPath();
+    const QByteArray written = fileBytes(writtenPath);
+    QVERIFY(written != kMissing);
+    QVERIFY(written != job); // the new roof
+    if (another || copy)
+        QCOMPARE(fileBytes(jobPath()), job);
+    if (!another || yes) {
+        QCOMPARE(partBytes(written, kDocuments), partBytes(job, kDocuments));
+        QVERIFY(!desk->DocGrid->TextMatrix(4, 2).isEmpty());
+    } else {
+        // No: the file holds no document, and the window shows it so.
+        for (const char *text : {"Dear Rosa", "pngblip"})
+            QVERIFY2(!written.contains(utf16le(QLatin1String(text))), text);
+        QVERIFY(listsNone(desk));
+        QVERIFY(!writer()->StoreHoldsADocument());
+    }
+    // Answered once: the next Save asks nothing about the documents (a
+    // part still kept unread is asked about at every Save).
+    if (!copy) {
+        ScriptedMessageBoxes again({MsgBoxResult::Yes});
+        QVERIFY(save(desk, way));
+        QVERIFY2(again.asked().size() == damageQuestions && !prompts(again.asked()).contains(QLatin1String("belongs")),
+                 qPrintable(prompts(again.asked())));
+    }
+    if (unread)
+        return;
+    // Opened again, the file shows what the Save wrote.
+    QCOMPARE(openInAFreshRun(writtenPath).size(), 0);
+    desk = Forms::get<TEGDESK>();
+    const bool holds = !another || yes;
+    QCOMPARE(listsNone(desk), !holds);
+    QCOMPARE(writer()->StoredPictureCount(), holds ? 2 : 0);
+    QVERIFY(desk->ListBoxdetail->count() > 0); // the new roof
+}
+
+// The writer's own Save of a document, with the customer changed after
+// Clear All: No keeps the document in the writer, unsaved, and writes no
+// file, rather than dropping it with the other job's documents.
+void tst_TEGDESK_clearKeepsDocuments::writersSaveAnsweredNoKeepsTheDocument()
+{
+    const QByteArray made = madeJob();
+    writeFile(jobPath(), made);
+    QFile::remove(briscoJob());
+    QCOMPARE(openInAFreshRun(jobPath()).size(), 0);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    {
+        ScriptedMessageBoxes none;
+        QTest::mouseClick(desk->CmdClearAll, Qt::LeftButton);
+    }
+    typeOver(desk->txtFname, QStringLiteral("Tom"));
+    typeOver(desk->txtLname, QStringLiteral("Brisco"));
+    typeOver(desk->txtAddress, QStringLiteral("2 B St"));
+    {
+        ScriptedMessageBoxes none;
+        clickCell(desk->DocGrid, 4, 4); // Letter > Create/See
+    }
+    frmRichText *w = writer();
+    QVERIFY(w->isVisible());
+    w->myrtf1->setFocus();
+    QTest::keyClick(w->myrtf1, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(w->myrtf1, QStringLiteral("Gutters next week."));
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes, MsgBoxResult::No});
+    QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
+    const QString question = boxes.asked().isEmpty() ? QString() : boxes.asked().last().prompt;
+    QVERIFY2(question.endsWith(QLatin1String("No leaves \"Brisco 2 B St.bid\" unsaved, and the document in the writer.")),
+             qPrintable(prompts(boxes.asked())));
+    QVERIFY(!QFileInfo::exists(briscoJob()));
+    QCOMPARE(fileBytes(jobPath()), made);
+    QVERIFY(w->isVisible());
+    QVERIFY(w->myrtf1->Text().contains(QLatin1String("Gutters next week.")));
+    QVERIFY(w->HoldsUnsavedText());
+}
+
+TEGWELL_TEST_MAIN(tst_TEGDESK_clearKeepsDocuments)
+#include "tst_TEGDESK_clearKeepsDocuments.moc"
