@@ -151,7 +151,9 @@ bool TEGDESK::clearall(StartOver how)
         gDetailCostData.clear();
         gJobKeepsCostingSettings = false;
         line = 190;
-        gSavedBidLoaded = false;
+        // Re-measuring keeps the job open: an Insert over it still asks.
+        if (how == StartOver::NewBid)
+            gSavedBidLoaded = false;
         line = 200;
         markRequiredFields();
         if (gSaveByMode == 0)
