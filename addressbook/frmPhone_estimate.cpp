@@ -54,6 +54,8 @@ QStringList customerShown(const TEGDESK *desk)
 void frmPhone::insertIntoEstimate()
 {
     TEGDESK *desk = Forms::get<TEGDESK>();
+    // The estimate's close waits for the insert, which saves and shows notices on it.
+    const Forms::Command onEstimate(desk);
     const QStringList before = customerShown(desk);
     if (gSavedBidLoaded && !askNameChange(desk))
         return;

@@ -65,6 +65,9 @@ void TEGDESK::showDownloadWindow(bool visible)
 
 void TEGDESK::closeEvent(QCloseEvent *event)
 {
+    // A command of this window still waiting (a notice) goes on first.
+    if (Forms::holdCloseForCommand(this, event))
+        return;
     bool cancel = false;
     Form_QueryUnload(cancel);
     if (cancel) {
