@@ -60,11 +60,27 @@ QList<Scope> &scopes()
     return list;
 }
 
-// Windows whose close waits for a command of theirs to return.
-QList<QPointer<QWidget>> &closesHeld()
+// Windows whose close waits for a command of theirs, or of the windows
+// named with it, to return.
+struct HeldClose {
+    QPointer<QWidget> form;
+    QStringList alsoFor;
+};
+
+QList<HeldClose> &closesHeld()
 {
-    static QList<QPointer<QWidget>> forms;
+    static QList<HeldClose> forms;
     return forms;
+}
+
+bool commandsWait(const QWidget *form, const QStringList &alsoFor)
+{
+    if (commandWaits(form))
+        return true;
+    for (const QString &name : alsoFor)
+        if (commandWaits(find(name)))
+            return true;
+    return false;
 }
 
 // Unloaded windows, hidden, that wait to be deleted.
@@ -121,16 +137,16 @@ bool inside(const QObject *object, const QObject *form)
 // close of its own once the code that runs now has returned too.
 void releaseCloses()
 {
-    QList<QPointer<QWidget>> &forms = closesHeld();
+    QList<HeldClose> &forms = closesHeld();
     if (forms.isEmpty())
         return;
     QList<QPointer<QWidget>> ready;
-    forms.removeIf([&](const QPointer<QWidget> &w) {
-        if (!w)
+    forms.removeIf([&](const HeldClose &h) {
+        if (!h.form)
             return true;
-        if (commandWaits(w))
+        if (commandsWait(h.form, h.alsoFor))
             return false;
-        ready.append(w);
+        ready.append(h.form);
         return true;
     });
     for (const QPointer<QWidget> &w : std::as_const(ready))
@@ -263,13 +279,15 @@ bool commandWaits(const QWidget *form)
     return false;
 }
 
-bool holdCloseForCommand(QWidget *form, QEvent *event)
+bool holdCloseForCommand(QWidget *form, QEvent *event, const QStringList &alsoFor)
 {
-    if (!commandWaits(form))
+    if (!commandsWait(form, alsoFor))
         return false;
     event->ignore();
-    if (!closesHeld().contains(form))
-        closesHeld().append(form);
+    for (const HeldClose &h : std::as_const(closesHeld()))
+        if (h.form == form)
+            return true;
+    closesHeld().append({form, alsoFor});
     return true;
 }
 

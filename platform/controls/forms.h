@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <exception>
@@ -85,9 +86,11 @@ public:
 private:
     bool m_tracked;
 };
-// Called first by a window's closeEvent: true when a command of form waits
-// now; the event is then ignored and the close follows the command.
-bool holdCloseForCommand(QWidget *form, QEvent *event);
+// Called first by a window's closeEvent: true when a command of form, or of
+// a loaded window named in alsoFor (the windows its close takes down, whose
+// commands come back to it), waits now; the event is then ignored and the
+// close follows the command.
+bool holdCloseForCommand(QWidget *form, QEvent *event, const QStringList &alsoFor = {});
 // Whether a command of form waits now in an event loop begun under it.
 bool commandWaits(const QWidget *form);
 

@@ -8,6 +8,7 @@
 #include "addressbook/frmPhone.h"
 #include "app/globals.h"
 #include "costing/frmDetailCost.h"
+#include "costing/frmNewPricePerSq.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/FlexGrid.h"
@@ -35,6 +36,8 @@ private slots:
     void cleanup();
     void closedDuringTheSavedNotice_data();
     void closedDuringTheSavedNotice();
+    void estimateClosedDuringTheWorksheetsSave_data();
+    void estimateClosedDuringTheWorksheetsSave();
 
 private:
     TempFolder m_dir;
@@ -234,6 +237,44 @@ void tst_TEGDESK_closeDuringWait::closedDuringTheSavedNotice()
         QVERIFY(cost);
         QCOMPARE(cost->RightGrid->TextMatrix(1, 1), QStringLiteral("3"));
     }
+}
+
+void tst_TEGDESK_closeDuringWait::estimateClosedDuringTheWorksheetsSave_data()
+{
+    QTest::addColumn<QString>("close");
+    for (const char *close : {"close box", "Esc", "Exit"})
+        QTest::newRow(close) << QString::fromLatin1(close);
+}
+
+// The worksheet's Save shows its notice, then copies its prices to the
+// estimate: the estimate's close, which takes the worksheet with it, waits.
+void tst_TEGDESK_closeDuringWait::estimateClosedDuringTheWorksheetsSave()
+{
+    QFETCH(QString, close);
+    const QPointer<TEGDESK> desk = shownDesk();
+    QPointer<frmNewPricePerSq> sheet = Forms::get<frmNewPricePerSq>();
+    sheet->show();
+    const QString prices = gMyPath + QStringLiteral("/PPSNumbers.dat");
+    QFile::remove(prices);
+    bool closeAsked = false, shownAfterClose = false, sheetThere = false;
+    m_run.clock->setDuringPause([&](int ms) {
+        if (ms != 2200 || closeAsked)
+            return;
+        closeAsked = true;
+        closeAs(desk, close);
+        QCoreApplication::processEvents();
+        shownAfterClose = desk && desk->isVisible();
+        sheetThere = IsFormLoaded(QStringLiteral("frmNewPricePerSq"));
+    });
+    ScriptedMessageBoxes boxes;
+    QTest::mouseClick(sheet->cmdToolBar[1], Qt::LeftButton);
+    QVERIFY(closeAsked);
+    QVERIFY(shownAfterClose);
+    QVERIFY(sheetThere);
+    QVERIFY(fileBytes(prices) != kMissing);
+    QTRY_VERIFY(!desk || !desk->isVisible());
+    QVERIFY(!IsFormLoaded(QStringLiteral("frmNewPricePerSq")));
+    QCOMPARE(boxes.asked().size(), 0);
 }
 
 TEGWELL_TEST_MAIN(tst_TEGDESK_closeDuringWait)
