@@ -153,7 +153,8 @@ void releaseCloses()
         QMetaObject::invokeMethod(
             w.data(),
             [w] {
-                if (w && !isHeld(w))
+                // One the command closed or hid meanwhile is not closed twice.
+                if (w && !isHeld(w) && w->isVisible())
                     w->close();
             },
             Qt::QueuedConnection);

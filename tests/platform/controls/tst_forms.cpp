@@ -307,6 +307,7 @@ void tst_forms::closeDuringACommandsWaitFollowsIt_data()
     QTest::newRow("its own, not waiting") << "own, no wait" << false;
     QTest::newRow("another window's") << "other" << false;
     QTest::newRow("another window's working on it") << "scope" << true;
+    QTest::newRow("its own, closing it itself") << "own, closes" << true;
 }
 
 // A close asked while a command of the window waits is held until that
@@ -336,8 +337,13 @@ void tst_forms::closeDuringACommandsWaitFollowsIt()
         }
         QCoreApplication::processEvents();
         QCOMPARE(w->closed, held ? 0 : 1);
+        // The command itself closes the window after its wait.
+        if (command == QLatin1String("own, closes"))
+            w->close();
     }
     QTRY_COMPARE(w->closed, 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(w->closed, 1);
     QVERIFY(!w->isVisible());
     Forms::unloadAll();
 }
