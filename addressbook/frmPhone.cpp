@@ -685,6 +685,9 @@ void frmPhone::cmdExit_Click()
 
 void frmPhone::closeEvent(QCloseEvent *event)
 {
+    // A command of this window still waiting (a notice) goes on first.
+    if (Forms::holdCloseForCommand(this, event))
+        return;
     // Not the dialog's own handling, which would reject() and so close again.
     if (!askToSaveContact()) {
         event->ignore();

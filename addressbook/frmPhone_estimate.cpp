@@ -70,6 +70,8 @@ void frmPhone::insertIntoEstimate()
     QStringList picked;
     for (const TextBox *t : boxes)
         picked << t->Text().trimmed();
+    // The estimate's close waits for the insert, which saves and shows notices on it.
+    const Forms::Command onEstimate(desk);
     if (gSavedBidLoaded && !askNameChange(desk))
         return;
     const QStringList before = customerShown(desk);

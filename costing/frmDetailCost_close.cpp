@@ -151,6 +151,9 @@ bool frmDetailCost::queryUnloadByCode()
 
 void frmDetailCost::closeEvent(QCloseEvent *event)
 {
+    // A command of this window still waiting (a notice) goes on first.
+    if (Forms::holdCloseForCommand(this, event))
+        return;
     // Code unloads through Forms::tryUnload, which asks queryUnloadByCode and
     // sends no close event; a close event is the user's.
     if (mCloseAccepted && !mGridsAreDirty) {

@@ -20,6 +20,7 @@
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/NestedWait.h"
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
 #include "ui/CTooltip.h"
@@ -298,11 +299,18 @@ void frmNewPricePerSq::Form_Load()
         // The load may run inside a click on the estimate: no other click
         // may reach this window half loaded.
         LoadAllGrids();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        {
+            // A wait like any other: a close asked meanwhile follows the command.
+            const NestedWait wait;
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
         line = 7;
         mLoaded = false;
         ProcessGrids();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        {
+            const NestedWait wait;
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
         line = 8;
         mLoaded = false;
         line = 9;

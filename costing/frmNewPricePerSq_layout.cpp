@@ -372,6 +372,9 @@ void frmNewPricePerSq::cmdCancelGeneral_Click()
 
 void frmNewPricePerSq::closeEvent(QCloseEvent *event)
 {
+    // A command of this window still waiting (a notice) goes on first.
+    if (Forms::holdCloseForCommand(this, event))
+        return;
     bool cancel = false;
     Form_QueryUnload(cancel);
     if (!cancel)

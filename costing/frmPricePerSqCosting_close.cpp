@@ -156,6 +156,9 @@ bool frmPricePerSqCosting::queryUnloadByCode()
 
 void frmPricePerSqCosting::closeEvent(QCloseEvent *event)
 {
+    // A command of this window still waiting (a notice) goes on first.
+    if (Forms::holdCloseForCommand(this, event))
+        return;
     if (mCloseAccepted) {
         event->accept();
         return;

@@ -17,6 +17,7 @@
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/controls.h"
+#include "platform/controls/forms.h"
 #include "platform/printer/Printers.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/AppError.h"
@@ -321,6 +322,9 @@ void frmRichText::PrintOnceKey()
 
 void frmRichText::closeEvent(QCloseEvent *event)
 {
+    // A command of this window still waiting (a notice) goes on first.
+    if (Forms::holdCloseForCommand(this, event))
+        return;
     bool cancel = false;
     Form_QueryUnload(cancel, m_unloadMode);
     if (cancel) {

@@ -274,6 +274,9 @@ bool frmHeadFoot::QueryUnloadAtEnd()
 
 void frmHeadFoot::closeEvent(QCloseEvent *event)
 {
+    // A command of this window still waiting (a notice) goes on first.
+    if (Forms::holdCloseForCommand(this, event))
+        return;
     bool cancel = false;
     Form_QueryUnload(cancel);
     if (cancel) {

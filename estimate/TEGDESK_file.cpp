@@ -25,6 +25,9 @@ constexpr int kYesNoCancelInfo = 67;
 constexpr int kYesNoExclamation = 52;
 constexpr int kYesNoInfo = 68;
 const QString kDoYouWantToSave = QStringLiteral("\r\nDo you want to save changes? ");
+// The windows whose commands wait (notices, DoEvents) and hold their own close meanwhile.
+const QStringList kWaitingWindows{"frmNewPricePerSq", "frmDetailCost", "frmPricePerSqCosting", "frmRichText",
+                                  "frmHeadFoot", "frmPhone", "frmCamera"};
 } // namespace
 
 TEGDESK::JobFileHooks &TEGDESK::jobFileHooks()
@@ -65,6 +68,10 @@ void TEGDESK::showDownloadWindow(bool visible)
 
 void TEGDESK::closeEvent(QCloseEvent *event)
 {
+    // A command still waiting (a notice) goes on first: this window's, or
+    // one of a window this close takes down whose command comes back here.
+    if (Forms::holdCloseForCommand(this, event, kWaitingWindows))
+        return;
     bool cancel = false;
     Form_QueryUnload(cancel);
     if (cancel) {

@@ -256,6 +256,9 @@ bool frmCamera::eventFilter(QObject *watched, QEvent *event)
 
 void frmCamera::closeEvent(QCloseEvent *event)
 {
+    // A command of this window still waiting (a notice) goes on first.
+    if (Forms::holdCloseForCommand(this, event))
+        return;
     runUnloadCode();
     event->accept();
 }

@@ -33,8 +33,10 @@ QList<const QMetaObject *> &building()
 }
 
 struct Deliveries {
-    // The receivers of the events being delivered, outermost first.
+    // The receivers of the events being delivered, outermost first, and
+    // how deep in waits each began.
     QList<QPointer<QObject>> receivers;
+    QList<int> depths;
     // The thread's event-loop level when the outermost of them began: a
     // deeper level under it is an event loop that code under an event runs.
     int baseLevel = 0;
@@ -44,6 +46,41 @@ Deliveries &deliveries()
 {
     static Deliveries d;
     return d;
+}
+
+// Command scopes opened by other windows' code, and how deep in waits each began.
+struct Scope {
+    QPointer<QWidget> form;
+    int depth = 0;
+};
+
+QList<Scope> &scopes()
+{
+    static QList<Scope> list;
+    return list;
+}
+
+// Windows whose close waits for a command of theirs, or of the windows
+// named with it, to return.
+struct HeldClose {
+    QPointer<QWidget> form;
+    QStringList alsoFor;
+};
+
+QList<HeldClose> &closesHeld()
+{
+    static QList<HeldClose> forms;
+    return forms;
+}
+
+bool commandsWait(const QWidget *form, const QStringList &alsoFor)
+{
+    if (commandWaits(form))
+        return true;
+    for (const QString &name : alsoFor)
+        if (commandWaits(find(name)))
+            return true;
+    return false;
 }
 
 // Unloaded windows, hidden, that wait to be deleted.
@@ -79,6 +116,48 @@ bool isHeld(const QWidget *form)
 int loopLevel()
 {
     return QThread::currentThread()->loopLevel();
+}
+
+// Event loops and waits running on the GUI thread, one inside the other:
+// a processEvents wait adds none of Qt's loop levels.
+int waitDepth()
+{
+    return loopLevel() + NestedWait::depth();
+}
+
+bool inside(const QObject *object, const QObject *form)
+{
+    for (const QObject *o = object; o; o = o->parent())
+        if (o == form)
+            return true;
+    return false;
+}
+
+// The held closes whose commands have returned happen now, each as a
+// close of its own once the code that runs now has returned too.
+void releaseCloses()
+{
+    QList<HeldClose> &forms = closesHeld();
+    if (forms.isEmpty())
+        return;
+    QList<QPointer<QWidget>> ready;
+    forms.removeIf([&](const HeldClose &h) {
+        if (!h.form)
+            return true;
+        if (commandsWait(h.form, h.alsoFor))
+            return false;
+        ready.append(h.form);
+        return true;
+    });
+    for (const QPointer<QWidget> &w : std::as_const(ready))
+        QMetaObject::invokeMethod(
+            w.data(),
+            [w] {
+                // One the command closed or hid meanwhile is not closed twice.
+                if (w && !isHeld(w) && w->isVisible())
+                    w->close();
+            },
+            Qt::QueuedConnection);
 }
 
 // An event loop runs under an event being delivered: a box, a dialog, a
@@ -159,6 +238,7 @@ Delivery::Delivery(QObject *receiver) : m_tracked(NestedWait::onGuiThread())
     if (d.receivers.isEmpty())
         d.baseLevel = loopLevel();
     d.receivers.append(receiver);
+    d.depths.append(waitDepth());
 }
 
 Delivery::~Delivery()
@@ -166,7 +246,50 @@ Delivery::~Delivery()
     if (!m_tracked)
         return;
     deliveries().receivers.removeLast();
+    deliveries().depths.removeLast();
     sweep();
+    releaseCloses();
+}
+
+Command::Command(QWidget *form) : m_tracked(NestedWait::onGuiThread())
+{
+    if (m_tracked)
+        scopes().append({form, waitDepth()});
+}
+
+Command::~Command()
+{
+    if (!m_tracked)
+        return;
+    scopes().removeLast();
+    releaseCloses();
+}
+
+bool commandWaits(const QWidget *form)
+{
+    if (!form || !NestedWait::onGuiThread())
+        return false;
+    const int now = waitDepth();
+    const Deliveries &d = deliveries();
+    for (qsizetype i = 0; i < d.receivers.size(); ++i)
+        if (d.depths.at(i) < now && inside(d.receivers.at(i), form))
+            return true;
+    for (const Scope &s : std::as_const(scopes()))
+        if (s.form == form && s.depth < now)
+            return true;
+    return false;
+}
+
+bool holdCloseForCommand(QWidget *form, QEvent *event, const QStringList &alsoFor)
+{
+    if (!commandsWait(form, alsoFor))
+        return false;
+    event->ignore();
+    for (const HeldClose &h : std::as_const(closesHeld()))
+        if (h.form == form)
+            return true;
+    closesHeld().append({form, alsoFor});
+    return true;
 }
 
 bool underOwnEvent(const QObject *form)
@@ -290,6 +413,9 @@ bool tryUnload(QWidget *form)
         return true;
     }
     const QPointer<QWidget> guard(form);
+    // Its questions and unload code may wait (a save's notice): a close
+    // asked meanwhile follows them, and finds the window gone or kept.
+    const Command unloading(form);
     const bool registered = isLoaded(form);
     // Unloaded by its own answer or unload code meanwhile.
     const auto went = [&] { return !guard || isHeld(guard) || (registered && !isLoaded(guard)); };

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <exception>
@@ -66,6 +67,32 @@ bool deletionWaits(const QWidget *form);
 bool holdDeletion(QObject *object);
 // Windows unloaded and hidden that still wait to be deleted.
 int waitingToGo();
+
+// A command of a window that waits in an event loop (a notice, a DoEvents,
+// a progress loop) goes on with the window's state afterwards. A close of
+// the window asked for meanwhile is held: the close event is ignored, and
+// the window is closed again, through its own close and its questions,
+// once the command has returned. A command is an event of the window or of
+// a child of it being delivered, or a Command scope for it.
+class Command {
+public:
+    // Code of another window working on form (the address book filling the
+    // estimate) is form's command too for the scope's life.
+    explicit Command(QWidget *form);
+    ~Command();
+    Command(const Command &) = delete;
+    Command &operator=(const Command &) = delete;
+
+private:
+    bool m_tracked;
+};
+// Called first by a window's closeEvent: true when a command of form, or of
+// a loaded window named in alsoFor (the windows its close takes down, whose
+// commands come back to it), waits now; the event is then ignored and the
+// close follows the command.
+bool holdCloseForCommand(QWidget *form, QEvent *event, const QStringList &alsoFor = {});
+// Whether a command of form waits now in an event loop begun under it.
+bool commandWaits(const QWidget *form);
 
 // The building of a window of class meta by get: a window of that class
 // registered meanwhile (by its own constructor) is found but not loaded

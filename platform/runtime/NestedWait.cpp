@@ -34,6 +34,11 @@ bool NestedWait::running()
     return g_running > 0;
 }
 
+int NestedWait::depth()
+{
+    return g_running;
+}
+
 void NestedWait::setEndedHook(void (*hook)())
 {
     g_endedHook = hook;

@@ -16,6 +16,8 @@ public:
 
     // Whether a wait is running on the GUI thread; asked on the GUI thread.
     static bool running();
+    // How many waits run on the GUI thread, one inside the other.
+    static int depth();
     // Whether the calling thread is the application's GUI thread (true
     // before there is an application object).
     static bool onGuiThread();

@@ -27,6 +27,15 @@ void pause(int ms)
     if (g_fixed) {
         g_fixed->m_pauses.append(ms);
         g_fixed->m_now = g_fixed->m_now.addMSecs(ms);
+        if (const std::function<void(int)> during = g_fixed->m_during) {
+            const NestedWait wait;
+            QEventLoop loop;
+            QTimer::singleShot(0, &loop, [&] {
+                during(ms);
+                QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+            });
+            loop.exec();
+        }
         return;
     }
     if (ms <= 0 || !QCoreApplication::instance())

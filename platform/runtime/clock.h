@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QList>
 
+#include <functional>
+
 // Time of day and the fixed pauses of the program (notices shown for a
 // while, short waits for a window to settle). Tests replace both.
 namespace Clock {
@@ -24,12 +26,17 @@ public:
     void set(const QDateTime &at) { m_now = at; }
     QDateTime current() const { return m_now; }
     const QList<int> &pauses() const { return m_pauses; }
+    // What the user does while the next pauses wait: each then runs an
+    // event loop of its own in which during runs first and what it posts
+    // is delivered, as a real pause lets windows answer.
+    void setDuringPause(std::function<void(int ms)> during) { m_during = std::move(during); }
 
 private:
     friend QDateTime now();
     friend void pause(int ms);
     QDateTime m_now;
     QList<int> m_pauses;
+    std::function<void(int)> m_during;
     FixedClock *m_previous;
 };
 

@@ -4,7 +4,9 @@
 #include "platform/controls/UnloadQuery.h"
 #include "platform/runtime/NestedWait.h"
 
+#include <QCloseEvent>
 #include <QDialog>
+#include <optional>
 #include <stdexcept>
 #include <QtTest>
 
@@ -61,6 +63,23 @@ public:
     }
 };
 
+// Holds its close while a command of its own waits, and counts the closes
+// that went through.
+class frmClosing : public QDialog {
+    Q_OBJECT
+public:
+    int closed = 0;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (Forms::holdCloseForCommand(this, event))
+            return;
+        ++closed;
+        QDialog::closeEvent(event);
+    }
+};
+
 class tst_forms : public QObject {
     Q_OBJECT
 private slots:
@@ -75,6 +94,8 @@ private slots:
     void heldDeletionUntilTheWaitEnds();
     void noUnloadReachesAWindowUnderItsConstructor();
     void fixedClockMakesPausesInstant();
+    void closeDuringACommandsWaitFollowsIt_data();
+    void closeDuringACommandsWaitFollowsIt();
 };
 
 void tst_forms::formsAreSingleInstancesFoundByAnyCase()
@@ -276,6 +297,55 @@ void tst_forms::fixedClockMakesPausesInstant()
     QVERIFY(!eventRan);
     QCOMPARE(clock.pauses(), QList<int>{600000});
     QCOMPARE(Clock::now(), at.addMSecs(600000));
+}
+
+void tst_forms::closeDuringACommandsWaitFollowsIt_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("its own, waiting") << "own" << true;
+    QTest::newRow("its own, not waiting") << "own, no wait" << false;
+    QTest::newRow("another window's") << "other" << false;
+    QTest::newRow("another window's working on it") << "scope" << true;
+    QTest::newRow("its own, closing it itself") << "own, closes" << true;
+}
+
+// A close asked while a command of the window waits is held until that
+// command has returned, then the window closes through its own close; a
+// close at the command's own level, or under another window's command,
+// goes at once.
+void tst_forms::closeDuringACommandsWaitFollowsIt()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, held);
+    QPointer<frmClosing> w = Forms::get<frmClosing>();
+    w->show();
+    frmSample *other = Forms::get<frmSample>();
+    {
+        const bool own = command.startsWith(QLatin1String("own"));
+        const Forms::Delivery click(new QObject(own ? static_cast<QWidget *>(w) : other));
+        std::optional<Forms::Command> scope;
+        if (command == QLatin1String("scope"))
+            scope.emplace(w);
+        {
+            std::optional<NestedWait> wait;
+            if (command != QLatin1String("own, no wait"))
+                wait.emplace();
+            w->close();
+            QCOMPARE(w->closed, held ? 0 : 1);
+            QCOMPARE(w->isVisible(), held);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(w->closed, held ? 0 : 1);
+        // The command itself closes the window after its wait.
+        if (command == QLatin1String("own, closes"))
+            w->close();
+    }
+    QTRY_COMPARE(w->closed, 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(w->closed, 1);
+    QVERIFY(!w->isVisible());
+    Forms::unloadAll();
 }
 
 TEGWELL_TEST_MAIN(tst_forms)
