@@ -1,4 +1,5 @@
 #include "platform/controls/ComboBox.h"
+#include "support/Bench.h"
 #include "support/AppMain.h"
 
 #include "support/Floor.h"
@@ -144,7 +145,8 @@ void tst_ComboBox::collationOfAccentsCaseAndSigns()
 }
 
 // A sentence of 200,000 accented letters took seconds to find its place:
-// eight times the letters must take about eight times as long, not 64.
+// eight times the letters must take about eight times as long, not 64 (a
+// benchmark's figure: the smaller side takes milliseconds).
 void tst_ComboBox::longAccentedEntryIsPlacedInLinearTime()
 {
     const auto place = [](int letters) {
@@ -154,9 +156,9 @@ void tst_ComboBox::longAccentedEntryIsPlacedInLinearTime()
         const QString sentence = QString(letters, u'é');
         return nsOf([&] { combo.AddItem(sentence); });
     };
-    const FloorAndWork figures = bestOfEach([&] { return place(50000); }, [&] { return place(400000); });
-    qInfo("%s", qPrintable(figures.text()));
-    QVERIFY2(figures.ratio() < linearBound(8), qPrintable(figures.text()));
+    const int letters = benchSize(50000, 400000);
+    const FloorAndWork figures = bestOfEach([&] { return place(letters); }, [&] { return place(8 * letters); });
+    BENCH_FIGURE("eight times the letters: " + figures.text(), figures.ratio(), linearBound(8));
     ComboBox combo;
     combo.setSorted(true);
     combo.AddItem(QStringLiteral("Remove solar"));
