@@ -335,8 +335,8 @@ void tst_cLeftGridClass::allMaterialsReadsTheFileOnce()
     QCOMPARE(m_grid.TextMatrix(3, 1), QStringLiteral("m3"));
     QCOMPARE(m_grid.TextMatrix(4, 1), QString());
     QCOMPARE(m_grid.TextMatrix(9, 1), QStringLiteral("m7"));
-    QCOMPARE(m_grid.TextMatrix(16002, 1), QStringLiteral("m16000"));
-    QCOMPARE(m_grid.TextMatrix(16003, 1), QStringLiteral("m8")); // "list 8" is the first List 8
+    QCOMPARE(m_grid.TextMatrix(8 * lists + 2, 1), QStringLiteral("m%1").arg(8 * lists));
+    QCOMPARE(m_grid.TextMatrix(8 * lists + 3, 1), QStringLiteral("m8")); // "list 8" is the first List 8
     // the keys outside the scheme stay; a later section of a name already
     // read is not a list
     QCOMPARE(fileBytes(m_path), last);
@@ -496,21 +496,27 @@ void tst_cLeftGridClass::benchmarkAllMaterials()
     }
     putFile(m_path, file);
     QVERIFY(file.size() > 100 * 1024);
+    const int rounds = benchSize(1, 20);
     const FloorAndWork figures = bestOfEach(
         [&] {
             return nsOf([&] {
-                for (int s = 1; s <= 20; ++s)
-                    privateprofile::GetPrivateProfileSection(QStringLiteral("List %1").arg(s), 1 << 20, m_path);
+                for (int r = 0; r < rounds; ++r)
+                    for (int s = 1; s <= 20; ++s)
+                        privateprofile::GetPrivateProfileSection(QStringLiteral("List %1").arg(s), 1 << 20, m_path);
             });
         },
         [&] {
-            m_state = PriceListGridState();
-            m_state.RetainGrid = true;
-            View v = view();
-            return nsOf([&] {
-                for (int s = 1; s <= 20; ++s)
-                    ReadPriceListSection(v, QStringLiteral("List %1").arg(s));
-            });
+            qint64 ns = 0;
+            for (int r = 0; r < rounds; ++r) {
+                m_state = PriceListGridState();
+                m_state.RetainGrid = true;
+                View v = view();
+                ns += nsOf([&] {
+                    for (int s = 1; s <= 20; ++s)
+                        ReadPriceListSection(v, QStringLiteral("List %1").arg(s));
+                });
+            }
+            return ns;
         });
     QCOMPARE(m_state.ExistingRows, 2000);
     QCOMPARE(m_grid.TextMatrix(2000, 1), QStringLiteral("Material number 100 of the list"));

@@ -394,7 +394,7 @@ void tst_PhotoLetterBenchmark::reopenedInTheMemoryItWasMadeIn()
     QCOMPARE(withPhotos.opened.value(0), QByteArray("decodes"));
     QCOMPARE(withPhotos.opened.value(1), QByteArray("0"));
     QCOMPARE(withPhotos.opened.value(3), QByteArray("1"));
-    QCOMPARE(withPhotos.shown, (QList<QByteArray>{"photos", "5", "boxes", "0"}));
+    QCOMPARE(withPhotos.shown, (QList<QByteArray>{"photos", QByteArray::number(bytes.size()), "boxes", "0"}));
     QVERIFY2(withPhotos.residentKiB <= made,
              qPrintable(QStringLiteral("%1 KiB against %2 KiB").arg(withPhotos.residentKiB).arg(made)));
     QVERIFY2(savePhotosKiB < mostKiB && openPhotosKiB < mostKiB,

@@ -149,14 +149,20 @@ void tst_ComboBox::collationOfAccentsCaseAndSigns()
 // benchmark's figure: the smaller side takes milliseconds).
 void tst_ComboBox::longAccentedEntryIsPlacedInLinearTime()
 {
-    const auto place = [](int letters) {
-        ComboBox combo;
-        combo.setSorted(true);
-        combo.AddItem(QStringLiteral("Remove solar"));
+    // A placing takes well under a millisecond: a benchmark repeats it.
+    const int rounds = benchSize(1, 500);
+    const auto place = [rounds](int letters) {
         const QString sentence = QString(letters, u'é');
-        return nsOf([&] { combo.AddItem(sentence); });
+        qint64 ns = 0;
+        for (int r = 0; r < rounds; ++r) {
+            ComboBox combo;
+            combo.setSorted(true);
+            combo.AddItem(QStringLiteral("Remove solar"));
+            ns += nsOf([&] { combo.AddItem(sentence); });
+        }
+        return ns;
     };
-    const int letters = benchSize(50000, 400000);
+    const int letters = 50000;
     const FloorAndWork figures = bestOfEach([&] { return place(letters); }, [&] { return place(8 * letters); });
     BENCH_FIGURE("eight times the letters: " + figures.text(), figures.ratio(), linearBound(8));
     ComboBox combo;
