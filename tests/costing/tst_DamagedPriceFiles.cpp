@@ -1393,7 +1393,7 @@ void tst_DamagedPriceFiles::fileOf4GiB()
             QVERIFY(openDetailCost(desk));
     }
     PROCESSOR_GUARD("opening the window on a 4 GiB file", clock.elapsed(), sanitizedRoom(8000));
-    QVERIFY2(peakMemoryKiB() - before < 200 * 1024, qPrintable(QString::number(peakMemoryKiB() - before)));
+    QVERIFY2(peakMemoryKiB() - before < sanitizedRoom(200 * 1024), qPrintable(QString::number(peakMemoryKiB() - before)));
     const QStringList asked = prompts(boxes);
     QCOMPARE(asked.size(), 1);
     QVERIFY2(asked[0].contains(QDir::toNativeSeparators(path)), qPrintable(asked[0]));
