@@ -1,4 +1,5 @@
 #include "addressbook/CustomerFile.h"
+#include "support/Bench.h"
 #include "support/AppMain.h"
 #include "addressbook/frmPhone.h"
 #include "app/globals.h"
@@ -204,6 +205,7 @@ void tst_AddressBookBenchmark::saveGrowsWithTheBook()
             const QByteArray same = fileBytes(CustomerFile::DefaultPath());
             return nsOf([&] { savefile::writeWholeOrRaise(copy, same); });
         };
+        RewriteCounter rewrites(CustomerFile::DefaultPath());
         int added = 0;
         f.add = bestOfEach(plainWrite, [&] {
             w->cmdNew_click();
@@ -219,6 +221,8 @@ void tst_AddressBookBenchmark::saveGrowsWithTheBook()
             w->txtStreet->setText(QStringLiteral("%1 Elm St").arg(++edited));
             return nsOf([&] { w->cmdSave_Click(); });
         });
+        // Each of the six saves puts the book in place once.
+        QCOMPARE(rewrites.count(), 6);
         QCOMPARE(CustomerFile().RecordCount(), count + 3);
         QCOMPARE(w->lstEmployee->ListCount(), count * 7 / 10 + 3);
         const QList<CustomerRecord> saved = CustomerFile().ReadAll(true);
@@ -240,8 +244,10 @@ void tst_AddressBookBenchmark::saveGrowsWithTheBook()
               s.work / 1e6, s.ratio());
         qInfo("%s at 100,000 contacts: plain write %.2f ms, save %.2f ms, %.2f times; ten times the contacts, "
               "%.1f times the time", what, l.floor / 1e6, l.work / 1e6, l.ratio(), growth);
-        QVERIFY2(s.ratio() < sanitizedRoom(8) && l.ratio() < sanitizedRoom(8), qPrintable(s.text() + " | " + l.text()));
-        QVERIFY2(growth < linearBound(10), qPrintable(QString::number(growth)));
+        BENCH_FIGURE(QStringLiteral("%1 at 10,000 contacts against its plain write").arg(what), s.ratio(), sanitizedRoom(8));
+        BENCH_FIGURE(QStringLiteral("%1 at 100,000 contacts against its plain write").arg(what), l.ratio(),
+                     sanitizedRoom(8));
+        BENCH_FIGURE(QStringLiteral("%1, ten times the contacts").arg(what), growth, linearBound(10));
     }
 }
 
@@ -251,8 +257,8 @@ void tst_AddressBookBenchmark::saveGrowsWithTheBook()
 // A customer filed already as the estimate has it costs no write, and no
 // list of the book: about half the plain write at 100,000 (it was 0.7 to
 // 1.0 s there, a whole rewrite and a list of them all, 50 times or more).
-// The bound leaves room for a loaded machine, whose runs gave up to 1.4;
-// that no write happens is counted, not timed. A changed one is written as
+// That no write happens is counted, not timed; the times are a benchmark's
+// figures (a loaded machine's runs gave up to 1.4 against the bound of 4). A changed one is written as
 // an edit is, a few times its floor.
 void tst_AddressBookBenchmark::jobSaveOfAFiledCustomer()
 {
@@ -308,8 +314,10 @@ void tst_AddressBookBenchmark::jobSaveOfAFiledCustomer()
             qInfo("job save, %s, at %s contacts: plain write %.2f ms, job save %.2f ms, %.2f times", what, count,
                   f->floor / 1e6, f->work / 1e6, f->ratio());
     }
-    QVERIFY2(large.same.ratio() < sanitizedRoom(4), qPrintable(large.same.text()));
-    QVERIFY2(large.changed.ratio() < sanitizedRoom(8), qPrintable(large.changed.text()));
+    BENCH_FIGURE("job save of the same customer at 100,000 contacts against a plain write", large.same.ratio(),
+                 sanitizedRoom(4));
+    BENCH_FIGURE("job save of a changed customer at 100,000 contacts against a plain write", large.changed.ratio(),
+                 sanitizedRoom(8));
 }
 
 TEGWELL_TEST_MAIN(tst_AddressBookBenchmark)

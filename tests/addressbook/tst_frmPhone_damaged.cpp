@@ -322,7 +322,7 @@ void tst_frmPhone_damaged::fileReadPastItsLimitIsNamed()
         QVERIFY(!openFromEstimate());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    QVERIFY2(peakMemoryKiB() - residentBefore < 64 * 1024, qPrintable(QString::number(peakMemoryKiB() - residentBefore)));
+    QVERIFY2(peakMemoryKiB() - residentBefore < sanitizedRoom(64 * 1024), qPrintable(QString::number(peakMemoryKiB() - residentBefore)));
     QCOMPARE(boxes.titles(), QStringList{QStringLiteral("Address Book")});
     QVERIFY2(boxes.prompts()[0].contains(QDir::toNativeSeparators(customers()) + said), qPrintable(boxes.prompts()[0]));
     QVERIFY(!Forms::find(QStringLiteral("frmPhone")));

@@ -15,6 +15,7 @@
 #include "platform/files/folders.h"
 #include "platform/system/components.h"
 #include "platform/system/msgbox.h"
+#include "support/Bench.h"
 #include "support/AppMain.h"
 #include "support/ComboPick.h"
 #include "support/FreshRun.h"
@@ -580,9 +581,8 @@ void tst_HandEditedSettingsFiles::roofTypeFileDamageInAShortBox()
     timer.start();
     TEGDESK *desk = start();
     const qint64 ms = timer.elapsed();
-    qInfo("%lld ms", ms);
     QVERIFY(desk);
-    QVERIFY2(ms < sanitizedRoom(20'000), qPrintable(QStringLiteral("%1 ms").arg(ms)));
+    PROCESSOR_GUARD("the start with the damaged roof types", ms, sanitizedRoom(20'000));
     const QStringList named = naming(boxes, roofTypes());
     QCOMPARE(named.size(), 1);
     QVERIFY2(named[0].contains(told), qPrintable(named[0].left(2000)));

@@ -207,14 +207,20 @@ void tst_WindowLifetime::otherThreadsEventsPassTheApplication()
         QTimer::singleShot(0, w, [w] { Forms::unload(w); });
     });
     gui.start(0);
+    // Seconds of it, and on a slow machine on until enough has passed both
+    // ways: what is checked is what happened, not how fast.
+    const auto deliveredNow = [&] {
+        int n = 0;
+        for (Busy *busy : workers)
+            n += busy->events;
+        return n;
+    };
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 2500)
+    while (clock.elapsed() < 2500 || ((deliveredNow() <= 1000 || guiEvents <= 100) && clock.elapsed() < 120'000))
         QTest::qWait(20);
     gui.stop();
-    int delivered = 0;
-    for (Busy *busy : workers)
-        delivered += busy->events;
+    const int delivered = deliveredNow();
     for (auto &thread : threads) {
         thread->quit();
         QVERIFY(thread->wait(10000));
@@ -294,12 +300,19 @@ void tst_WindowLifetime::windowClosedDuringItsWait()
     QVERIFY(silent.listen(QHostAddress::LocalHost));
     // Real boxes, answered by key; one beyond the first is answered by Esc.
     KeyedBoxes keys(wait == QLatin1String("message box") ? QList<Qt::Key>{Qt::Key_Return} : QList<Qt::Key>{});
+    // Set as the pause or the mail begins: a timer fires from then on only
+    // in the wait's own event loop.
+    bool waiting = false;
     if (wait == QLatin1String("message box")) {
         w->wait = [] { MsgBox(QStringLiteral("Carry on?"), MsgBoxStyle::vbOKOnly); };
     } else if (wait == QLatin1String("pause")) {
-        w->wait = [] { Clock::pause(600); };
+        w->wait = [&waiting] {
+            waiting = true;
+            Clock::pause(600);
+        };
     } else {
-        w->wait = [&silent] {
+        w->wait = [&silent, &waiting] {
+            waiting = true;
             SmtpClient client;
             SmtpClient::Settings s;
             s.host = QStringLiteral("127.0.0.1");
@@ -317,12 +330,11 @@ void tst_WindowLifetime::windowClosedDuringItsWait()
     bool hiddenAtOnce = false;
     bool unloadedAtOnce = false;
     // Once the wait runs: the box is up, or the pause or the mail has begun.
-    QElapsedTimer sinceClick;
     QTimer during;
     during.setInterval(0);
     connect(&during, &QTimer::timeout, w, [&, w] {
         const bool boxUp = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!sinceClick.isValid() || (!boxUp && sinceClick.elapsed() < 150))
+        if (!boxUp && !waiting)
             return;
         during.stop();
         closedDuringWait = w && !w->after.returned;
@@ -338,7 +350,6 @@ void tst_WindowLifetime::windowClosedDuringItsWait()
         unloadedAtOnce = !IsFormLoaded(QStringLiteral("frmWaiting"));
     });
     during.start();
-    sinceClick.start();
     QTest::mouseClick(w->cmdGo, Qt::LeftButton);
     QVERIFY(closedDuringWait);
     QCOMPARE(frmWaiting::s_deletedUnderWait, 0);

@@ -7,6 +7,7 @@
 #include "platform/system/net.h"
 #include "platform/system/sysinfo.h"
 #include "platform/files/RegularFile.h"
+#include "support/Bench.h"
 #include "support/Floor.h"
 #include "support/KeyedBoxes.h"
 #include "support/SpecialFiles.h"
@@ -341,11 +342,13 @@ void tst_basErrorHandler::failingMailNeverReachesTheCaller()
         ReportError(QStringLiteral("Error"), QStringLiteral("APInfo"),
                     QStringLiteral("Function GetUser()"), 0, 5, QStringLiteral("x"));
     });
-    qInfo("the set time %.0f ms, the report held %.0f ms", setTime / 1e6, held / 1e6);
-    // The caller goes on at once; the mail gives up in the background
-    // within the set time.
-    QVERIFY2(held < setTime / 2, qPrintable(QString::number(held / 1e6)));
+    // The caller goes on at once: the report is still on its way when it
+    // returns. How long it held against the set time is a benchmark's figure.
     QVERIFY(basErrorHandler::ReportsOnTheirWay());
+    BENCH_FIGURE(QStringLiteral("the report held %1 ms against the set time %2 ms").arg(held / 1e6).arg(setTime / 1e6),
+                 double(held) / double(setTime), 0.5);
+    // The mail gives up in the background within the set time; the default
+    // minute would be 60 of them (a bound on a hang, far above any load).
     const qint64 given = wallNsOf([] { QTRY_VERIFY_WITH_TIMEOUT(!basErrorHandler::ReportsOnTheirWay(), 60000); });
     QVERIFY2(given < 30 * setTime, qPrintable(QString::number(given / 1e6)));
     QVERIFY(boxes.asked().isEmpty());

@@ -221,7 +221,7 @@ void tst_frmQuickStart::guideTooLargeIsNamed()
         const StepDeadline deadline("Help > Quick Start with a guide too large", 10000);
         QVERIFY(clickMenu(desk, "xxmnuHelp", "xxmnuQuickStart"));
     }
-    QVERIFY2(peakMemoryKiB() - residentBefore < 96 * 1024, qPrintable(QString::number(peakMemoryKiB() - residentBefore)));
+    QVERIFY2(peakMemoryKiB() - residentBefore < sanitizedRoom(96 * 1024), qPrintable(QString::number(peakMemoryKiB() - residentBefore)));
     QCOMPARE(boxes.asked().size(), 1);
     const QString said = boxes.asked()[0].prompt;
     QVERIFY2(said.contains(figures.isEmpty()

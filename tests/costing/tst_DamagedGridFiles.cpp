@@ -1,4 +1,5 @@
 // The grid files a user keeps (the quick-bid list, the labour and Misc/Other
+#include "support/Bench.h"
 // lists, the worksheet) as other programs and broken copies leave them: row
 // ends of any kind, rows and cells the grid has no room for, counts that do
 // not match, files cut short. Each is read through its window, one change
@@ -1019,9 +1020,7 @@ void tst_DamagedGridFiles::worksheetDamageStaysBounded()
     ProcessorTimer timer;
     timer.start();
     const WorksheetRun run = savedUntouched(file, {MsgBoxResult::OK, MsgBoxResult::No});
-    const qint64 ms = timer.elapsed();
-    qInfo("%lld ms", ms);
-    QVERIFY2(ms < sanitizedRoom(20'000), qPrintable(QStringLiteral("%1 ms").arg(ms)));
+    PROCESSOR_GUARD("the damaged worksheet opened and saved", timer.elapsed(), sanitizedRoom(20'000));
     QCOMPARE(run.asked.size(), 2);
     for (const QString &box : run.asked)
         QVERIFY2(box.size() < 4000, qPrintable(QStringLiteral("%1 characters: %2").arg(box.size()).arg(box.left(2000))));
@@ -1059,9 +1058,7 @@ void tst_DamagedGridFiles::costListDamageStaysBounded()
     timer.start();
     auto *w = Forms::get<frmDetailCost>();
     QVERIFY(showActive(w));
-    const qint64 ms = timer.elapsed();
-    qInfo("%lld ms", ms);
-    QVERIFY2(ms < sanitizedRoom(20'000), qPrintable(QStringLiteral("%1 ms").arg(ms)));
+    PROCESSOR_GUARD("the window opened on the damaged list", timer.elapsed(), sanitizedRoom(20'000));
     const QStringList asked = prompts(boxes);
     QVERIFY(!asked.isEmpty());
     for (const QString &box : asked)

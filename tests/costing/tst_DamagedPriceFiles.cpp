@@ -20,6 +20,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/system/components.h"
 #include "platform/system/msgbox.h"
+#include "support/Bench.h"
 #include "support/ScriptSamples.h"
 #include "support/ActiveWindow.h"
 #include "support/AppMain.h"
@@ -1391,8 +1392,8 @@ void tst_DamagedPriceFiles::fileOf4GiB()
         else if (name != QLatin1String("QuickGrid.dat"))
             QVERIFY(openDetailCost(desk));
     }
-    QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY2(peakMemoryKiB() - before < 200 * 1024, qPrintable(QString::number(peakMemoryKiB() - before)));
+    PROCESSOR_GUARD("opening the window on a 4 GiB file", clock.elapsed(), sanitizedRoom(8000));
+    QVERIFY2(peakMemoryKiB() - before < sanitizedRoom(200 * 1024), qPrintable(QString::number(peakMemoryKiB() - before)));
     const QStringList asked = prompts(boxes);
     QCOMPARE(asked.size(), 1);
     QVERIFY2(asked[0].contains(QDir::toNativeSeparators(path)), qPrintable(asked[0]));
@@ -1485,7 +1486,7 @@ void tst_DamagedPriceFiles::longLineIsNamedByItsPlace()
     frmDetailCost *w = startWithPriceList(input);
     QVERIFY(w);
     w->grab();
-    QVERIFY2(t.elapsed() < 10000, qPrintable(QString::number(t.elapsed())));
+    PROCESSOR_GUARD("Detail Pricing opened on a line of a megabyte", t.elapsed(), sanitizedRoom(10'000));
     const QStringList asked = prompts(boxes);
     QCOMPARE(asked.size(), named.isEmpty() ? 0 : 1);
     if (!named.isEmpty()) {

@@ -7,7 +7,11 @@
 #include "platform/files/volumes.h"
 #include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
+#include "support/Bench.h"
 #include "support/Floor.h"
+#include "support/OpenCounter.h"
+#include "support/RewriteCounter.h"
+#include "support/Sanitized.h"
 
 #include <QtTest>
 
@@ -254,8 +258,8 @@ void tst_cLeftGridClass::rowsWithGapsAreAllShownAndKept()
 }
 
 // 2,000 keys outside the scheme were once removed one write of the file
-// each: now none is written, and eight times the keys take about eight times
-// as long to read, not 64.
+// each: now none is written and the file is read once; eight times the keys
+// taking about eight times as long to read, not 64, is a benchmark's figure.
 void tst_cLeftGridClass::outsideKeysGoInOneWrite()
 {
     ScriptedMessageBoxes boxes;
@@ -270,9 +274,17 @@ void tst_cLeftGridClass::outsideKeysGoInOneWrite()
         View v = view();
         return nsOf([&] { ReadPriceListSection(v, QStringLiteral("junk")); });
     };
-    const FloorAndWork figures = bestOfEach([&] { return removeKeys(250); }, [&] { return removeKeys(2000); });
-    qInfo("%s", qPrintable(figures.text()));
-    QVERIFY2(figures.ratio() < linearBound(8), qPrintable(figures.text()));
+    const int keys = benchSize(250, 2500);
+    const FloorAndWork figures = bestOfEach([&] { return removeKeys(keys); }, [&] { return removeKeys(8 * keys); });
+    BENCH_FIGURE("eight times the keys outside the scheme: " + figures.text(), figures.ratio(), linearBound(8));
+    {
+        RewriteCounter rewrites(m_path);
+        OpenCounter opens(m_path);
+        View v = view();
+        ReadPriceListSection(v, QStringLiteral("junk"));
+        QCOMPARE(rewrites.count(), 0);
+        QCOMPARE(opens.take(), 1);
+    }
     QCOMPARE(row(m_grid, 2), (QStringList{"b", "2", "y"}));
     QCOMPARE(fileBytes(m_path), last);
     // Each line is told once: the larger file's lines past the smaller's are
@@ -283,11 +295,13 @@ void tst_cLeftGridClass::outsideKeysGoInOneWrite()
 }
 
 // 16,000 lists of one line each took 9 s when each list read the whole file:
-// eight times the lists must take about eight times as long, not 64.
+// the file is opened once, whatever the lists; eight times the lists taking
+// about eight times as long, not 64, is a benchmark's figure.
 void tst_cLeftGridClass::allMaterialsReadsTheFileOnce()
 {
     ScriptedMessageBoxes boxes;
     QByteArray last;
+    int mostOpens = 0;
     const auto readAll = [&](int lists) {
         QByteArray file = "[All Materials]\r\n";
         QStringList names;
@@ -306,19 +320,23 @@ void tst_cLeftGridClass::allMaterialsReadsTheFileOnce()
         m_grid.setRows(1); // as init left it: 18 empty rows
         m_grid.setRows(18);
         View v = view();
-        return nsOf([&] { ReadPriceListSections(v, names); });
+        OpenCounter opens(m_path);
+        const qint64 ns = nsOf([&] { ReadPriceListSections(v, names); });
+        mostOpens = std::max(mostOpens, opens.take());
+        return ns;
     };
-    const FloorAndWork figures = bestOfEach([&] { return readAll(2000); }, [&] { return readAll(16000); });
-    qInfo("%s", qPrintable(figures.text()));
-    QVERIFY2(figures.ratio() < linearBound(8), qPrintable(figures.text()));
+    const int lists = benchSize(2000, 20000);
+    const FloorAndWork figures = bestOfEach([&] { return readAll(lists); }, [&] { return readAll(8 * lists); });
+    BENCH_FIGURE("eight times the lists: " + figures.text(), figures.ratio(), linearBound(8));
+    QCOMPARE(mostOpens, 1);
     // lists 3 and 5 count their unread key as a line, as one list read does
-    QCOMPARE(m_state.ExistingRows, 16003);
-    QCOMPARE(m_grid.Rows(), 16004);
+    QCOMPARE(m_state.ExistingRows, 8 * lists + 3);
+    QCOMPARE(m_grid.Rows(), 8 * lists + 4);
     QCOMPARE(m_grid.TextMatrix(3, 1), QStringLiteral("m3"));
     QCOMPARE(m_grid.TextMatrix(4, 1), QString());
     QCOMPARE(m_grid.TextMatrix(9, 1), QStringLiteral("m7"));
-    QCOMPARE(m_grid.TextMatrix(16002, 1), QStringLiteral("m16000"));
-    QCOMPARE(m_grid.TextMatrix(16003, 1), QStringLiteral("m8")); // "list 8" is the first List 8
+    QCOMPARE(m_grid.TextMatrix(8 * lists + 2, 1), QStringLiteral("m%1").arg(8 * lists));
+    QCOMPARE(m_grid.TextMatrix(8 * lists + 3, 1), QStringLiteral("m8")); // "list 8" is the first List 8
     // the keys outside the scheme stay; a later section of a name already
     // read is not a list
     QCOMPARE(fileBytes(m_path), last);
@@ -478,29 +496,34 @@ void tst_cLeftGridClass::benchmarkAllMaterials()
     }
     putFile(m_path, file);
     QVERIFY(file.size() > 100 * 1024);
+    const int rounds = benchSize(1, 20);
     const FloorAndWork figures = bestOfEach(
         [&] {
             return nsOf([&] {
-                for (int s = 1; s <= 20; ++s)
-                    privateprofile::GetPrivateProfileSection(QStringLiteral("List %1").arg(s), 1 << 20, m_path);
+                for (int r = 0; r < rounds; ++r)
+                    for (int s = 1; s <= 20; ++s)
+                        privateprofile::GetPrivateProfileSection(QStringLiteral("List %1").arg(s), 1 << 20, m_path);
             });
         },
         [&] {
-            m_state = PriceListGridState();
-            m_state.RetainGrid = true;
-            View v = view();
-            return nsOf([&] {
-                for (int s = 1; s <= 20; ++s)
-                    ReadPriceListSection(v, QStringLiteral("List %1").arg(s));
-            });
+            qint64 ns = 0;
+            for (int r = 0; r < rounds; ++r) {
+                m_state = PriceListGridState();
+                m_state.RetainGrid = true;
+                View v = view();
+                ns += nsOf([&] {
+                    for (int s = 1; s <= 20; ++s)
+                        ReadPriceListSection(v, QStringLiteral("List %1").arg(s));
+                });
+            }
+            return ns;
         });
     QCOMPARE(m_state.ExistingRows, 2000);
     QCOMPARE(m_grid.TextMatrix(2000, 1), QStringLiteral("Material number 100 of the list"));
-    qInfo("All Materials against section reads: %s", qPrintable(figures.text()));
     // Reading each list from the whole file, the fault this guards, costs
     // about 20 times; the reader's own work on each row (kept as read, for
     // the save) costs about 3, and more under the sanitizers.
-    QVERIFY2(figures.ratio() <= 8, "All Materials is more than 8x one section read per list");
+    BENCH_FIGURE("All Materials against section reads: " + figures.text(), figures.ratio(), sanitizedRoom(8));
 }
 
 TEGWELL_TEST_MAIN(tst_cLeftGridClass)

@@ -23,6 +23,7 @@
 #include "platform/system/msgbox.h"
 #include "support/AppFolder.h"
 #include "support/SpecialFiles.h"
+#include "support/Bench.h"
 #include "support/Floor.h"
 #include "support/Sanitized.h"
 #include "support/GlyphInk.h"
@@ -1156,24 +1157,25 @@ void tst_frmDetailCost::benchmarkKeyOnLargeMaterialGrid()
     g->setCol(1);
     w->RightGrid_Click();
     QTest::keyClick(w->txtRightGrid, Qt::Key_End); // edit the units in place
-    // Fifty keys beside fifty Clip reads of the whole grid, best of three in turns.
+    // Fifty keys beside fifty Clip reads of the whole grid, best of three in
+    // turns: a benchmark's figure.
     int keys = 0;
+    const int presses = benchSize(50, 1000);
     const FloorAndWork key = bestOfEach(
         [&] {
             return nsOf([&] {
-                for (int i = 0; i < 50; ++i)
+                for (int i = 0; i < presses; ++i)
                     wholeGrid(g);
             });
         },
         [&] {
             return nsOf([&] {
-                for (int i = 0; i < 50; ++i, ++keys)
+                for (int i = 0; i < presses; ++i, ++keys)
                     QTest::keyClick(w->txtRightGrid, keys % 2 ? Qt::Key_Backspace : Qt::Key_5);
             });
         });
-    qInfo("fifty keys on 300 material rows beside fifty Clip reads: %s", qPrintable(key.text()));
     QCOMPARE(g->TextMatrix(w->FirstTotalRow(), 4), QStringLiteral("1950.00"));
-    QVERIFY2(key.ratio() < sanitizedRoom(20), qPrintable(key.text()));
+    BENCH_FIGURE("keys on 300 material rows beside as many Clip reads: " + key.text(), key.ratio(), sanitizedRoom(20));
 }
 
 // Job totals of twelve digits, labour and other lines of 9,999 units at

@@ -18,7 +18,9 @@
 #include "support/AppFolder.h"
 #include "support/TempFiles.h"
 #include "platform/files/privateprofile.h"
+#include "support/Bench.h"
 #include "support/Floor.h"
+#include "support/OpenCounter.h"
 #include "support/UnloadDetailCost.h"
 #include "ui/ScriptedPrompts.h"
 #include "support/GridClicks.h"
@@ -237,7 +239,8 @@ void tst_frmDetailCost_pricelist::listWithAGapKeepsEveryItem()
 }
 
 // 8,000 lists of one line took seconds: each list read the whole file again.
-// Against one read of the whole file.
+// All Materials opens the file once; its time against one read of the whole
+// file is a benchmark's figure.
 void tst_frmDetailCost_pricelist::allMaterialsOfManyListsIsQuick()
 {
     QByteArray file = "[All Materials]\r\n";
@@ -245,10 +248,16 @@ void tst_frmDetailCost_pricelist::allMaterialsOfManyListsIsQuick()
         file += "[List " + QByteArray::number(s) + "]\r\nRow1=Material " + QByteArray::number(s) + "~%1.00~%each\r\n";
     putFile(listFile(), file);
     frmDetailCost *w = open("[PriceList]\r\nPriceListIndex=1\r\n");
+    int mostOpens = 0;
     const FloorAndWork figures = bestOfEach([&] { return nsOf([&] { privateprofile::GetPrivateProfileAllKeyValues(listFile()); }); },
-                                            [&] { return nsOf([&] { pick(w, "All Materials"); }); });
-    qInfo("one read of the file against All Materials: %s", qPrintable(figures.text()));
-    QVERIFY2(figures.ratio() < 100, qPrintable(figures.text()));
+                                            [&] {
+                                                OpenCounter opens(listFile());
+                                                const qint64 ns = nsOf([&] { pick(w, "All Materials"); });
+                                                mostOpens = std::max(mostOpens, opens.take());
+                                                return ns;
+                                            });
+    BENCH_FIGURE("one read of the file against All Materials: " + figures.text(), figures.ratio(), 100);
+    QCOMPARE(mostOpens, 1);
     QCOMPARE(w->LeftGrid->Rows(), 8001);
     QCOMPARE(w->LeftGrid->TextMatrix(8000, 1), QStringLiteral("Material 8000"));
     QCOMPARE(fileBytes(listFile()), file);

@@ -30,7 +30,10 @@
 #include "support/TextRoom.h"
 #include "platform/controls/WindowFrame.h"
 #include "support/ScreenFit.h"
+#include "support/Bench.h"
 #include "support/Floor.h"
+#include "support/OpenCounter.h"
+#include "support/RewriteCounter.h"
 #include "ui/ScriptedPrompts.h"
 #include "support/GridClicks.h"
 #include "support/KeyedBoxes.h"
@@ -290,12 +293,19 @@ void tst_frmPricePerSqCosting::allMaterialsOfManyListsIsQuick()
     putFile(listFile(), file);
     putFile(gMyPath + "/Appsettings.ini", "[PriceList]\r\nPriceListIndex=1\r\n");
     frmPricePerSqCosting *w = open();
-    // Against one read of the whole file.
+    // The file is opened once; the time against one read of the whole file
+    // is a benchmark's figure.
+    int mostOpens = 0;
     const FloorAndWork figures =
         bestOfEach([&] { return nsOf([&] { privateprofile::GetPrivateProfileAllKeyValues(listFile()); }); },
-                   [&] { return nsOf([&] { w->CboTemplates->setListIndex(0); }); });
-    qInfo("one read of the file against All Materials: %s", qPrintable(figures.text()));
-    QVERIFY2(figures.ratio() < 100, qPrintable(figures.text()));
+                   [&] {
+                       OpenCounter opens(listFile());
+                       const qint64 ns = nsOf([&] { w->CboTemplates->setListIndex(0); });
+                       mostOpens = std::max(mostOpens, opens.take());
+                       return ns;
+                   });
+    BENCH_FIGURE("one read of the file against All Materials: " + figures.text(), figures.ratio(), 100);
+    QCOMPARE(mostOpens, 1);
     QCOMPARE(w->LeftGrid->Rows(), 8001);
     QCOMPARE(w->LeftGrid->TextMatrix(8000, 1), QStringLiteral("Material 8000"));
     QCOMPARE(fileBytes(listFile()), file);
@@ -823,20 +833,30 @@ void tst_frmPricePerSqCosting::saveTemplateBenchmark()
         w->LeftGrid->setTextMatrix(r, 2, QStringLiteral("4.25"));
         w->LeftGrid->setTextMatrix(r, 3, QStringLiteral("each"));
     }
+    {
+        // One write of the file: what the time below stands for.
+        RewriteCounter rewrites(listFile());
+        QVERIFY(w->SaveTemplate(QStringLiteral("List 1")));
+        QCOMPARE(rewrites.count(), 1);
+    }
+    const int rounds = benchSize(1, 100);
     qint64 save = std::numeric_limits<qint64>::max(), atomic = save;
     for (int round = 0; round < 5; ++round) {
         QElapsedTimer t;
         t.start();
-        QVERIFY(w->SaveTemplate(QStringLiteral("List 1")));
+        for (int r = 0; r < rounds; ++r)
+            QVERIFY(w->SaveTemplate(QStringLiteral("List 1")));
         save = std::min(save, t.nsecsElapsed());
         const QByteArray bytes = fileBytes(listFile());
         t.restart();
-        QVERIFY(savefile::writeWhole(listFile(), bytes));
+        for (int r = 0; r < rounds; ++r)
+            QVERIFY(savefile::writeWhole(listFile(), bytes));
         atomic = std::min(atomic, t.nsecsElapsed());
     }
-    const double ratio = double(save) / double(std::max<qint64>(atomic, 1));
-    qInfo("SaveTemplate 500 rows: %.3f ms; one atomic write: %.3f ms; ratio %.1f", save / 1e6, atomic / 1e6, ratio);
-    QVERIFY2(ratio < 20, qPrintable(QString::number(ratio)));
+    BENCH_FIGURE(QStringLiteral("SaveTemplate 500 rows %1 ms against one atomic write %2 ms")
+                     .arg(save / 1e6 / rounds, 0, 'f', 3)
+                     .arg(atomic / 1e6 / rounds, 0, 'f', 3),
+                 double(save) / double(std::max<qint64>(atomic, 1)), 20);
     QCOMPARE(privateprofile::GetPrivateProfileKeyValues(QStringLiteral("List 1"), listFile()).size(), 500);
 }
 

@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "costing/GridDataSegment.h"
 #include "costing/frmPricePerSqCosting.h"
+#include "support/Bench.h"
 #include "support/AppMain.h"
 #include "editor/frmRichText.h"
 #include "estimate/TEGDESK.h"
@@ -71,7 +72,7 @@ void tst_JobContentLimits::pictureFileTooLargeIsNamedUnread()
     w->myrtf1->setText(QStringLiteral("Before and after."));
     ScriptedMessageBoxes boxes;
     const qint64 ms = insertPicture(path);
-    QVERIFY2(ms < 5000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
+    PROCESSOR_GUARD("Insert a picture of an oversized file", ms, sanitizedRoom(5000));
     QCOMPARE(boxes.asked().size(), 1);
     const QString prompt = boxes.asked()[0].prompt;
     QCOMPARE(w->myrtf1->Text(), QStringLiteral("Before and after."));

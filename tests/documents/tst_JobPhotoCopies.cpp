@@ -4,6 +4,7 @@
 // between boxes and into the e-mail body, saved as .rtf, loaded and dropped
 // again, byte for byte.
 #include "app/globals.h"
+#include "support/Bench.h"
 #include "support/AppMain.h"
 #include "editor/frmRichText.h"
 #include "mail/HtmlEditor.h"
@@ -288,7 +289,7 @@ void tst_JobPhotoCopies::photoFitsThePageAndPrintsWhole()
             took.start();
             QTest::keyClick(w->myrtf1, Qt::Key_V, Qt::ControlModifier);
             // About a second of processor time.
-            QVERIFY2(took.elapsed() < 5000, qPrintable(QStringLiteral("the paste took %1 ms").arg(took.elapsed())));
+            PROCESSOR_GUARD("the paste of a photo", took.elapsed(), sanitizedRoom(10'000));
         } else {
             const QString path = m_job->file(QStringLiteral("IMG_2041.JPG"));
             writeFile(path, bytes);

@@ -5,6 +5,7 @@
 // when told to.
 #include "app/globals.h"
 #include "estimate/basRtfRandom.h"
+#include "support/Bench.h"
 #include "support/GridClicks.h"
 #include "support/AppMain.h"
 #include "editor/frmRichText.h"
@@ -284,7 +285,7 @@ void tst_JobPictures::photosComeBackByteForByte()
     ProcessorTimer took;
     took.start();
     QVERIFY(reopenInAFreshRun(jobPath(), QStringLiteral("Delgado")));
-    QVERIFY2(took.elapsed() < 30'000, qPrintable(QStringLiteral("the open took %1 ms").arg(took.elapsed())));
+    PROCESSOR_GUARD("the open in a fresh run", took.elapsed(), sanitizedRoom(30'000));
     w = writer();
     w->LoadSavedDocument(QStringLiteral("Letter"));
     QCOMPARE(picturesOf(w->myrtf1->TextRTFBinaryBytes()), bytes);
@@ -491,7 +492,7 @@ void tst_JobPictures::manyDamagedCountsAreNamedInAShortBox()
     took.start();
     const QString saying = w->StoreDamage(QString(), true);
     // A few milliseconds; once a look through the text for each damage, seconds.
-    QVERIFY2(took.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(took.elapsed())));
+    PROCESSOR_GUARD("StoreDamage", took.elapsed(), sanitizedRoom(1000));
     QCOMPARE(saying.count(QStringLiteral("\r\n")), 3);
     QVERIFY(saying.endsWith(more));
     {

@@ -18,6 +18,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
 #include "platform/system/net.h"
+#include "support/Bench.h"
 #include "support/ActiveWindow.h"
 #include "support/FullDisk.h"
 #include "support/JobPhotos.h"
@@ -485,7 +486,7 @@ void tst_LibraryFile::oversizedLibraryIsNotRead()
                  qPrintable(prompt));
         QFETCH(QString, figures);
         QVERIFY2(prompt.contains("(" + figures + "). It was left unchanged."), qPrintable(prompt));
-        QVERIFY2(took.elapsed() < 5000, qPrintable(QString::number(took.elapsed())));
+        PROCESSOR_GUARD("the refusal of a file too large", took.elapsed(), sanitizedRoom(5000));
         QVERIFY(!QGuiApplication::overrideCursor());
     }
     // Whatever the writer's save tries, the file stays as it is.

@@ -1,4 +1,5 @@
 #include "estimate/DeskFixture.h"
+#include "support/Bench.h"
 #include "support/AppMain.h"
 
 #include "editor/frmHeadFoot.h"
@@ -252,11 +253,13 @@ void tst_LongParagraphs::typingInTheLongParagraphKeepsPace()
         box->setFocus();
         box->setSelStart(12000);
         double best = 1e9;
+        const int rounds = benchSize(1, 20);
         for (int i = 0; i < 5; ++i) {
             QElapsedTimer t;
             t.start();
-            QTest::keyClicks(box, QStringLiteral("ridge cap "));
-            best = std::min(best, t.nsecsElapsed() / 10.0);
+            for (int r = 0; r < rounds; ++r)
+                QTest::keyClicks(box, QStringLiteral("ridge cap "));
+            best = std::min(best, t.nsecsElapsed() / (10.0 * rounds));
         }
         const bool typed = box->Text().contains(QStringLiteral("ridge cap ridge cap ridge cap ridge cap ridge cap "));
         unloadAllAnsweringNo();
@@ -264,12 +267,14 @@ void tst_LongParagraphs::typingInTheLongParagraphKeepsPace()
     };
     const double floor = perKey(kHead + lines.toLatin1() + kTail);
     const double whole = perKey(templateWith(paragraph));
-    qInfo("a key in a paragraph of 25,000 characters %.2f ms | floor, the same text in lines %.2f ms",
-          whole / 1e6, floor / 1e6);
     QVERIFY(floor > 0 && whole > 0);
     // A busy machine makes the ratio noisy near 40; a layout of the whole
     // section or of the square of the length costs hundreds of times more.
-    QVERIFY2(whole < 100 * floor, qPrintable(QStringLiteral("%1 times the floor").arg(whole / floor)));
+    // Keys of a fraction of a millisecond on the wall: a benchmark's figure.
+    BENCH_FIGURE(QStringLiteral("a key in a paragraph of 25,000 characters %1 ms against the same text in lines %2 ms")
+                     .arg(whole / 1e6, 0, 'f', 3)
+                     .arg(floor / 1e6, 0, 'f', 3),
+                 whole / floor, 100);
 }
 
 TEGWELL_TEST_MAIN(tst_LongParagraphs)

@@ -1,4 +1,5 @@
 #include "estimate/DeskFixture.h"
+#include "support/Bench.h"
 #include "support/AppMain.h"
 
 #include "documents/basFindMarkers.h"
@@ -337,8 +338,7 @@ void tst_basFindMarkers::bigDocumentTime()
         [&] { return nsOf([&] { box->LoadFile(fixtureFolder.path(QStringLiteral("big.rtf"))); }); },
         [&] { return nsOf([&] { basFindMarkers::FillMarkers(); }); });
     QVERIFY(box->Text().contains(QStringLiteral("Dana Whitfield")));
-    qInfo("load against markers: %s", qPrintable(figures.text()));
-    QVERIFY2(figures.ratio() < 2.5, qPrintable(figures.text()));
+    BENCH_FIGURE("markers against the load: " + figures.text(), figures.ratio(), 2.5);
 }
 
 TEGWELL_TEST_MAIN(tst_basFindMarkers)

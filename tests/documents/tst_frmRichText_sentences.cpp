@@ -1,4 +1,5 @@
 #include "app/basNewFileName.h"
+#include "support/Bench.h"
 #include "support/AppMain.h"
 #include "app/globals.h"
 #include "documents/SentencesFile.h"
@@ -511,7 +512,6 @@ void tst_frmRichText_sentences::oneLongSentenceLoadsQuickly()
             });
         },
         [&] { return nsOf([&] { w->ReloadCombo1(); }); });
-    qInfo("Sentences.dat of %d lines, one of %d characters: %s", lines, longest, qPrintable(figures.text()));
     QVERIFY(added >= lines);
     QCOMPARE(w->Combo1->ListCount(), lines);
     QStringList sorted = entries();
@@ -519,7 +519,9 @@ void tst_frmRichText_sentences::oneLongSentenceLoadsQuickly()
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });
     QCOMPARE(entries(), sorted);
-    QVERIFY2(figures.ratio() < 20, qPrintable(figures.text()));
+    BENCH_FIGURE(QStringLiteral("Sentences.dat of %1 lines, one of %2 characters: ").arg(lines).arg(longest)
+                     + figures.text(),
+                 figures.ratio(), 20);
 }
 
 // A line the user did not touch is written as the file held it, its line

@@ -12,6 +12,7 @@
 #include "platform/richtext/RichTextBox.h"
 #include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
+#include "support/Bench.h"
 #include "support/Floor.h"
 
 #include <QAction>
@@ -98,7 +99,7 @@ void tst_frmRichTextBenchmark::longWordsOpenQuickly_data()
 // box: the job's documents (a hidden store, filled when the job opens), the paragraph library (read at
 // every writer load) and the templates (cut into the shown writer). The
 // files are made here; each opens about as fast as the same file in short
-// words. Reports its figures.
+// words: a figure of the wall's time, held only as a benchmark.
 void tst_frmRichTextBenchmark::longWordsOpenQuickly()
 {
     QFETCH(QString, file);
@@ -169,11 +170,11 @@ void tst_frmRichTextBenchmark::longWordsOpenQuickly()
         words += "AAAAAAAAA ";
     words.truncate(length);
     const FloorAndWork figures = bestOfEach([&] { return opened(words); },
-                                            [&] { return opened(QByteArray(length, 'A')); }, 2);
+                                            [&] { return opened(QByteArray(length, 'A')); }, benchSize(2, 5));
     if (QTest::currentTestFailed())
         return;
-    qInfo("%s with a %d-character word against words: %s", qPrintable(file), length, qPrintable(figures.text()));
-    QVERIFY2(figures.ratio() < 5, qPrintable(figures.text()));
+    BENCH_FIGURE(QStringLiteral("%1 with a %2-character word against words: %3").arg(file).arg(length).arg(figures.text()),
+                 figures.ratio(), 5);
 }
 
 TEGWELL_TEST_MAIN(tst_frmRichTextBenchmark)

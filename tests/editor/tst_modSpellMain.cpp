@@ -4,6 +4,7 @@
 #include "platform/runtime/codepage.h"
 #include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
+#include "support/Bench.h"
 #include "support/Floor.h"
 #include "support/SpecialFiles.h"
 
@@ -270,8 +271,9 @@ void tst_modSpellMain::overlongLinesAreSkipped()
     }
 }
 
-// A line without a break that fills the largest list read (4 MB), against
-// reading the same file. Reports its figures.
+// A line without a break that fills the largest list read (4 MB) loads as
+// one word. Its time against reading the same file is a benchmark's figure
+// (a path that is not linear on it would not end in the suite's time).
 void tst_modSpellMain::oneHugeLineLoadsInLinearTime()
 {
     const QString path = m_dir.filePath("Dictionary.txt");
@@ -281,22 +283,29 @@ void tst_modSpellMain::oneHugeLineLoadsInLinearTime()
     putFile(path, bytes);
     bytes.clear();
     qint64 read = 0;
+    const int rounds = benchSize(1, 30);
     const FloorAndWork figures = bestOfEach(
         [&] {
             return nsOf([&] {
-                QFile f(path);
-                QVERIFY(f.open(QIODevice::ReadOnly));
-                read = 0;
-                while (!f.atEnd())
-                    read += codepage::toUnicode(f.read(65536)).size();
+                for (int r = 0; r < rounds; ++r) {
+                    QFile f(path);
+                    QVERIFY(f.open(QIODevice::ReadOnly));
+                    read = 0;
+                    while (!f.atEnd())
+                        read += codepage::toUnicode(f.read(65536)).size();
+                }
             });
         },
-        [&] { return nsOf([&] { LoadWordList(path); }); });
-    qInfo("a 4 MB line: reading against LoadWordList: %s", qPrintable(figures.text()));
+        [&] {
+            return nsOf([&] {
+                for (int r = 0; r < rounds; ++r)
+                    LoadWordList(path);
+            });
+        });
     QCOMPARE(read, line + 10);
     QCOMPARE(gWordIndex->Count(), 1);
     QCOMPARE(bucket("valley"), QStringList{"valley"});
-    QVERIFY2(figures.ratio() < 20, qPrintable(figures.text()));
+    BENCH_FIGURE("a 4 MB line, LoadWordList against reading it: " + figures.text(), figures.ratio(), 20);
 }
 
 QTEST_GUILESS_MAIN(tst_modSpellMain)

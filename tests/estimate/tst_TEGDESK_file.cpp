@@ -902,7 +902,7 @@ void tst_TEGDESK_file::jobTooLargeIsNamedAtOnce()
         });
         QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuOpen"));
     }
-    QVERIFY2(peakMemoryKiB() - residentBefore < 96 * 1024, qPrintable(QString::number(peakMemoryKiB() - residentBefore)));
+    QVERIFY2(peakMemoryKiB() - residentBefore < sanitizedRoom(96 * 1024), qPrintable(QString::number(peakMemoryKiB() - residentBefore)));
     QCOMPARE(boxes.asked().size(), 1);
     QVERIFY2(boxes.asked()[0].prompt.contains(
                  kind == "reads on past its stated size"

@@ -20,6 +20,7 @@
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
 #include "ui/NumberLimit.h"
+#include "support/Bench.h"
 #include "support/ActiveWindow.h"
 #include "support/GridClicks.h"
 #include "support/ModalDriver.h"
@@ -1192,7 +1193,7 @@ void tst_TEGDESK_jobcost::quickBidTakesTheLongestPasteAtOnce()
     QCOMPARE(g->TextMatrix(2, 1), text);
     QVERIFY(desk->mQuickGridDirty);
     // Linear: a tenth of a second here; key by key it was a minute.
-    QVERIFY2(ms < sanitizedRoom(8000), qPrintable(QStringLiteral("the paste took %1 ms").arg(ms)));
+    PROCESSOR_GUARD("the paste of 32,767 characters", ms, sanitizedRoom(8000));
     // A character the list's file cannot hold still refuses the paste whole.
     clickCell(g, 3, 1);
     QGuiApplication::clipboard()->setText(text.left(20000) + QStringLiteral("\u0141"));

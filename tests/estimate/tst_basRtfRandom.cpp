@@ -1,6 +1,8 @@
 #include "estimate/basRtfRandom.h"
 #include "support/AppMain.h"
 
+#include "support/Bench.h"
+#include "support/BytesRead.h"
 #include "support/ErrorOf.h"
 #include "support/ProcessorTimer.h"
 #include "support/ScriptSamples.h"
@@ -729,10 +731,14 @@ void tst_basRtfRandom::grownJobNamesWhatFollows()
     QVERIFY(f.resize(qint64(1) << 30));
     QString q, d, c;
     QList<JobReadDamage> found;
+    const qint64 readBefore = bytesReadByProcess();
+    QVERIFY(readBefore >= 0);
     ProcessorTimer took;
     took.start();
     ReadJobFileStrings(path, r, q, d, c, &found);
-    QVERIFY2(took.elapsed() < 2000, qPrintable(QString::number(took.elapsed())));
+    PROCESSOR_GUARD("the grown job read", took.elapsed(), sanitizedRoom(2000));
+    // What follows is never read: the job's parts and a few pages at most.
+    QVERIFY2(bytesReadByProcess() - readBefore < 1 << 20, qPrintable(QString::number(bytesReadByProcess() - readBefore)));
     QCOMPARE(d, QStringLiteral("{\\rtf1 Letter\\par}"));
     QCOMPARE(q, QStringLiteral("q\t1"));
     QCOMPARE(found.size(), 1);
@@ -859,12 +865,10 @@ void tst_basRtfRandom::damagedBlocksReadInOnePass()
     timer.start();
     // Damage that no placing of the blocks reads past is refused as a cut file.
     const int error = errorOf([&] { ReadJobFileStrings(path, r, q, d, c, &found); });
-    const qint64 ms = timer.elapsed();
-    qInfo("%lld ms", ms);
     // Far more than a reader linear in its input takes on a loaded
     // machine; one that walks the rest of a block again for each damage
     // takes hours.
-    QVERIFY2(ms < sanitizedRoom(10'000), qPrintable(QStringLiteral("%1 ms").arg(ms)));
+    PROCESSOR_GUARD("the damaged job read", timer.elapsed(), sanitizedRoom(10'000));
     QVERIFY(found.size() <= 8);
     for (const JobReadDamage &one : std::as_const(found))
         QVERIFY2(one.what.size() + one.saving.size() < 400, qPrintable(one.what));

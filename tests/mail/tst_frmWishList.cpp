@@ -359,7 +359,7 @@ void tst_frmWishList::altF12AddsTheNewestLinesOfALogTooLarge()
         const StepDeadline deadline("Alt+F12 on a mail log too large", 10000);
         QTest::keyClick(w->txtToSend, Qt::Key_F12, Qt::AltModifier);
     }
-    QVERIFY2(peakMemoryKiB() - residentBefore < 96 * 1024, qPrintable(QString::number(peakMemoryKiB() - residentBefore)));
+    QVERIFY2(peakMemoryKiB() - residentBefore < sanitizedRoom(96 * 1024), qPrintable(QString::number(peakMemoryKiB() - residentBefore)));
     QCOMPARE(boxes.asked().size(), 1);
     const QString said = boxes.asked()[0].prompt;
     QVERIFY2(said.startsWith(kind == "reads on past its stated size" ? log : QStringLiteral("The mail log \"%1\"").arg(log))

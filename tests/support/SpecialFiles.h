@@ -126,11 +126,12 @@ inline bool isFifo(const QString &path)
 class StepDeadline {
 public:
     explicit StepDeadline(const char *step, int milliseconds = 20000)
-        : m_watch([this, step, milliseconds] {
-              const qint64 work = qint64(sanitizedRoom(milliseconds)) * 1'000'000;
+        : m_step(step), m_limitMs(qint64(sanitizedRoom(milliseconds))), m_watch([this, milliseconds] {
+              const qint64 work = m_limitMs * 1'000'000;
+              const char *step = m_step;
               const auto wall = std::chrono::milliseconds(std::max(10 * milliseconds, 120'000));
               const auto until = std::chrono::steady_clock::now() + wall;
-              const qint64 start = processorNs();
+              const qint64 start = m_start;
               std::unique_lock<std::mutex> lock(m_mutex);
               for (;;) {
                   if (m_done.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_over; }))
@@ -158,6 +159,9 @@ public:
         }
         m_done.notify_all();
         m_watch.join();
+        // The margin, for whoever looks at a loaded or a sanitized run.
+        qInfo("%s: %lld ms of processor time (deadline %lld ms)", m_step, (processorNs() - m_start) / 1'000'000,
+              m_limitMs);
     }
     StepDeadline(const StepDeadline &) = delete;
     StepDeadline &operator=(const StepDeadline &) = delete;
@@ -166,5 +170,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_done;
     bool m_over = false;
+    const char *m_step;
+    const qint64 m_limitMs;
+    const qint64 m_start = processorNs();
     std::thread m_watch;
 };

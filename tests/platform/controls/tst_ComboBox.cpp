@@ -1,4 +1,5 @@
 #include "platform/controls/ComboBox.h"
+#include "support/Bench.h"
 #include "support/AppMain.h"
 
 #include "support/Floor.h"
@@ -144,19 +145,26 @@ void tst_ComboBox::collationOfAccentsCaseAndSigns()
 }
 
 // A sentence of 200,000 accented letters took seconds to find its place:
-// eight times the letters must take about eight times as long, not 64.
+// eight times the letters must take about eight times as long, not 64 (a
+// benchmark's figure: the smaller side takes milliseconds).
 void tst_ComboBox::longAccentedEntryIsPlacedInLinearTime()
 {
-    const auto place = [](int letters) {
-        ComboBox combo;
-        combo.setSorted(true);
-        combo.AddItem(QStringLiteral("Remove solar"));
+    // A placing takes well under a millisecond: a benchmark repeats it.
+    const int rounds = benchSize(1, 500);
+    const auto place = [rounds](int letters) {
         const QString sentence = QString(letters, u'é');
-        return nsOf([&] { combo.AddItem(sentence); });
+        qint64 ns = 0;
+        for (int r = 0; r < rounds; ++r) {
+            ComboBox combo;
+            combo.setSorted(true);
+            combo.AddItem(QStringLiteral("Remove solar"));
+            ns += nsOf([&] { combo.AddItem(sentence); });
+        }
+        return ns;
     };
-    const FloorAndWork figures = bestOfEach([&] { return place(50000); }, [&] { return place(400000); });
-    qInfo("%s", qPrintable(figures.text()));
-    QVERIFY2(figures.ratio() < linearBound(8), qPrintable(figures.text()));
+    const int letters = 50000;
+    const FloorAndWork figures = bestOfEach([&] { return place(letters); }, [&] { return place(8 * letters); });
+    BENCH_FIGURE("eight times the letters: " + figures.text(), figures.ratio(), linearBound(8));
     ComboBox combo;
     combo.setSorted(true);
     combo.AddItem(QStringLiteral("Remove solar"));

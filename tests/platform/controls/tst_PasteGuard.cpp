@@ -21,6 +21,7 @@
 #include "platform/system/SecretStore.h"
 #include "platform/system/msgbox.h"
 #include "platform/system/net.h"
+#include "support/Bench.h"
 #include "support/AddressBookFolder.h"
 #include "support/AppMain.h"
 #include "support/ClipboardPeer.h"
@@ -662,7 +663,7 @@ void tst_PasteGuard::writerRefusesADocumentTooLarge()
             paste(box, path, nullptr);
             QTRY_COMPARE(boxes.seen().size(), told + 1);
         }
-        QVERIFY2(took.elapsed() < 30000, qPrintable(path + ": " + QString::number(took.elapsed())));
+        PROCESSOR_GUARD(path + ": a paste of six million characters refused", took.elapsed(), sanitizedRoom(30'000));
         QVERIFY(boxes.prompts().last().contains(QLocale().toString(qlonglong(PasteGuard::kMaxChars))));
         QVERIFY(boxes.prompts().last().endsWith(QLatin1String("Nothing was changed.")));
         QCOMPARE(box->richDocument()->characterCount(), before);

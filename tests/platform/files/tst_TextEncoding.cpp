@@ -2,6 +2,7 @@
 // UTF-16 without one, decoded and encoded back byte for byte.
 #include "platform/files/TextEncoding.h"
 #include "platform/runtime/codepage.h"
+#include "support/Bench.h"
 #include "support/ScriptSamples.h"
 
 #include <QtTest>
@@ -545,8 +546,10 @@ qint64 cpuNs()
 qint64 readingNs(const QByteArray &bytes, qsizetype &chars)
 {
     const qint64 start = cpuNs();
-    const Kind kind = TextEncoding::detect(bytes);
-    chars = TextEncoding::decodeWhole(bytes, kind).text.size();
+    for (int r = benchSize(1, 30); r > 0; --r) {
+        const Kind kind = TextEncoding::detect(bytes);
+        chars = TextEncoding::decodeWhole(bytes, kind).text.size();
+    }
     return cpuNs() - start;
 }
 
@@ -557,16 +560,17 @@ void tst_TextEncoding::malformedInputStaysBounded()
     QFETCH(QByteArray, bytes);
     // Against a correct file of the same size read in the same run: a reader
     // linear in its input takes a few times as long for damage; one that
-    // searches the rest of the file again for each slip, thousands of times.
+    // searches the rest of the file again for each slip, thousands of times
+    // (hours on 2 MB). A benchmark's figure: the correct file's reading
+    // takes milliseconds.
     const QByteArray correct =
         unmarked(QStringLiteral("Shingles 3-tab\t12.50\r\n"), true).repeated(bytes.size() / 44 + 1).left(bytes.size());
     qsizetype chars = 0;
     const qint64 base = qMax<qint64>(readingNs(correct, chars), 1'000'000);
     const qint64 damaged = readingNs(bytes, chars);
     QVERIFY(chars <= bytes.size());
-    qInfo("%.1f times a correct file's reading", double(damaged) / base);
-    QVERIFY2(damaged < sanitizedRoom(30.0) * base,
-             qPrintable(QStringLiteral("%1 ms against %2 ms").arg(damaged / 1'000'000).arg(base / 1'000'000)));
+    BENCH_FIGURE(QStringLiteral("%1 ms against a correct file's %2 ms").arg(damaged / 1e6).arg(base / 1e6),
+                 double(damaged) / base, sanitizedRoom(30.0));
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "platform/files/ProfileTransaction.h"
 #include "platform/files/privateprofile.h"
+#include "support/Bench.h"
 #include "support/ProcessorTimer.h"
 #include "support/RewriteCounter.h"
 #include "support/ScriptSamples.h"
@@ -1110,11 +1111,9 @@ void tst_privateprofile::damagedLinesReadInOnePass()
     const auto all = privateprofile::GetPrivateProfileAllSectionLines(m_path);
     const QList<privateprofile::SectionLine> inS = privateprofile::GetPrivateProfileSectionLines(QStringLiteral("S"), m_path);
     const QList<privateprofile::SectionLine> noText = privateprofile::LinesWithBytesNoText(m_path);
-    const qint64 ms = timer.elapsed();
-    qInfo("%lld ms", ms);
     // Far more than a reader linear in its input takes on a loaded
     // machine; one that counts lines from the start for each takes hours.
-    QVERIFY2(ms < sanitizedRoom(10'000), qPrintable(QStringLiteral("%1 ms").arg(ms)));
+    PROCESSOR_GUARD("four readings of the damaged file", timer.elapsed(), sanitizedRoom(10'000));
     const QList<privateprofile::SectionLine> &damaged = !noText.isEmpty() ? noText
                                         : !before.isEmpty() ? before
                                                             : inS;

@@ -1,5 +1,6 @@
 #include "support/ErrorOf.h"
 #include "support/AppMain.h"
+#include "support/Bench.h"
 #include "support/Floor.h"
 #include "support/ProcessorTimer.h"
 #include "support/Sanitized.h"
@@ -481,7 +482,7 @@ void tst_RichTextBox::damagedCountsPasteAsTheirText()
     t.start();
     QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
     // Well under a second read once; minutes looked through once a count.
-    QVERIFY2(t.elapsed() < sanitizedRoom(10'000), qPrintable(QStringLiteral("%1 ms").arg(t.elapsed())));
+    PROCESSOR_GUARD("a paste of 4 MB of counted text", t.elapsed(), sanitizedRoom(10'000));
     QCOMPARE(box.Text(), QString::fromLatin1(line + "\r\n").repeated(6000).chopped(2)); // the last break is the box's
 }
 
@@ -693,9 +694,11 @@ void tst_RichTextBox::longWordsBreakAnywhere()
             QVERIFY(box.LineCount() > letters / 1000);
         });
     };
-    const FloorAndWork laying = bestOfEach([&] { return layOut(12500); }, [&] { return layOut(100000); });
-    qInfo("a shown box: a 100,000-character word laid out: %s", qPrintable(laying.text()));
-    QVERIFY2(laying.ratio() < linearBound(8), qPrintable(laying.text()));
+    // The mode is the test; the times are a benchmark's figures.
+    const int small = benchSize(12500, 50000);
+    const FloorAndWork laying = bestOfEach([&] { return layOut(small); }, [&] { return layOut(8 * small); });
+    BENCH_FIGURE("a shown box: a long word laid out, eight times the letters: " + laying.text(), laying.ratio(),
+                 linearBound(8));
     QCOMPARE(wrapMode(), QTextOption::WrapAnywhere);
     // Typing in it stays quick: into eight times the word, about eight times the cost.
     const auto typeInto = [&](int letters) {
@@ -704,9 +707,8 @@ void tst_RichTextBox::longWordsBreakAnywhere()
         box.setFocus();
         return nsOf([&] { QTest::keyClicks(&box, QStringLiteral("shingle")); });
     };
-    const FloorAndWork typing = bestOfEach([&] { return typeInto(12500); }, [&] { return typeInto(100000); });
-    qInfo("typing into it: %s", qPrintable(typing.text()));
-    QVERIFY2(typing.ratio() < linearBound(8), qPrintable(typing.text()));
+    const FloorAndWork typing = bestOfEach([&] { return typeInto(small); }, [&] { return typeInto(8 * small); });
+    BENCH_FIGURE("typing into it: " + typing.text(), typing.ratio(), linearBound(8));
     box.setText(QStringLiteral("Roof ") + QString(100000, u'A') + QStringLiteral(" ridge"));
     box.setSelStart(50000);
     QTest::keyClicks(&box, QStringLiteral("shingle"));

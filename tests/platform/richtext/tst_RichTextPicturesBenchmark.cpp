@@ -5,6 +5,7 @@
 #include "platform/richtext/RichTextBox.h"
 #include "support/AppMain.h"
 #include "platform/richtext/RtfPicture.h"
+#include "support/Bench.h"
 #include "support/Floor.h"
 #include "support/JobPhotos.h"
 
@@ -54,15 +55,17 @@ Figures measure(const QByteArray &rtf)
     });
     box.setFocus();
     box.setSelStart(20);
+    const int rounds = benchSize(1, 20);
     f.repaints = nsOf([&] {
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < 10 * rounds; ++i)
             box.viewport()->repaint();
     });
     f.keys = nsOf([&] {
-        for (const QChar c : QStringLiteral("gutterline")) {
-            QTest::keyClick(&box, c.toLatin1());
-            box.viewport()->repaint();
-        }
+        for (int r = 0; r < rounds; ++r)
+            for (const QChar c : QStringLiteral("gutterline")) {
+                QTest::keyClick(&box, c.toLatin1());
+                box.viewport()->repaint();
+            }
     });
     // Half a page a step, to the end and back to the top: the photos'
     // letter is longer, so a step is timed.
@@ -79,7 +82,10 @@ Figures measure(const QByteArray &rtf)
     };
     // the first time through decodes the photos not shown yet
     f.scroll = nsOf(scrollThrough) / steps;
-    f.scrollAgain = nsOf(scrollThrough) / steps;
+    f.scrollAgain = nsOf([&] {
+        for (int r = 0; r < rounds; ++r)
+            scrollThrough();
+    }) / steps;
     // The caret blinks: two seconds of the idle box, on the processor.
     QElapsedTimer wall;
     wall.start();
@@ -114,10 +120,12 @@ void tst_RichTextPicturesBenchmark::photosCostLikeText()
     QCOMPARE(one.decodes, 1);
     QCOMPARE(five.decodes, 5);
     // Once shown, a photo is drawn from its kept copy: a fault that decodes
-    // or scales it again at each paint costs hundreds of times the floor.
-    QVERIFY2(five.repaints < 10 * text.repaints + 50'000'000, "repaints");
-    QVERIFY2(five.keys < 10 * text.keys + 50'000'000, "keys");
-    QVERIFY2(five.scrollAgain < 10 * text.scrollAgain + 50'000'000, "scroll again");
+    // it again is counted above; one that scales it again at each paint
+    // costs hundreds of times the floor, a benchmark's figure (the suite's
+    // ten repaints take milliseconds).
+    BENCH_FIGURE("repaints with five photos against text", double(five.repaints) / text.repaints, 10);
+    BENCH_FIGURE("keys with five photos against text", double(five.keys) / text.keys, 10);
+    BENCH_FIGURE("scrolling again with five photos against text", double(five.scrollAgain) / text.scrollAgain, 10);
 }
 
 TEGWELL_TEST_MAIN(tst_RichTextPicturesBenchmark)

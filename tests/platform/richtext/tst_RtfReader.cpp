@@ -1,5 +1,6 @@
 #include "RtfTestUtil.h"
 #include "support/AppMain.h"
+#include "support/Bench.h"
 #include "support/ProcessorTimer.h"
 #include "support/Sanitized.h"
 
@@ -289,7 +290,7 @@ void tst_RtfReader::malformedInputStaysBounded()
     ProcessorTimer timer;
     timer.start();
     const rtf::Document read = rtf::RtfReader::read(rtf);
-    QVERIFY2(timer.elapsed() < sanitizedRoom(10'000), qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
+    PROCESSOR_GUARD("reading the damaged text", timer.elapsed(), sanitizedRoom(10'000));
     QVERIFY(read.damage.size() <= rtf.size());
     RichTextDocument doc;
     rtftest::load(doc, rtf);

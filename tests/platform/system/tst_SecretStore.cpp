@@ -1,4 +1,5 @@
 #include "platform/system/SecretStore.h"
+#include "support/Bench.h"
 #include "support/Floor.h"
 #include "support/TiedProcess.h"
 
@@ -64,8 +65,8 @@ void tst_SecretStore::realKeyringWithoutServiceIsUnavailable()
     env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
     // Against a bare start of the same program on a session bus of its own,
-    // which only lists its tests: a keyring that waits for an answer takes
-    // the bus's call timeout, many times that.
+    // which only lists its tests: a keyring that waits for an answer adds
+    // the bus's call timeout.
     const auto run = [&](QProcess &child, const QStringList &arguments) {
         QProcessEnvironment childEnv = env;
         if (arguments.isEmpty())
@@ -117,9 +118,10 @@ void tst_SecretStore::realKeyringWithoutServiceIsUnavailable()
                 said << QString::fromLocal8Bit(line);
         QVERIFY2(said.isEmpty(), qPrintable(said.join(QLatin1Char('\n'))));
     }
-    const QString said = QStringLiteral("bare start against keyring probe: ") + figures.text();
-    qInfo("%s", qPrintable(said));
-    QVERIFY2(figures.ratio() < 20, qPrintable(said));
+    BENCH_FIGURE(QStringLiteral("bare start against keyring probe: ") + figures.text(), figures.ratio(), 20);
+    // A keyring that waits adds the bus's call timeout of 25 s to the
+    // probe's start, far more than a spell of load does.
+    QVERIFY2(figures.work - figures.floor < 20'000'000'000LL, qPrintable(figures.text()));
 
     QStringList left;
     QDirIterator it(home.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,

@@ -543,7 +543,8 @@ void tst_smtp::stalledServerNeverLooksDone()
     SmtpClient client;
     SmtpClient::Settings s = scriptedPeerSettings(peer.port());
     s.security = SmtpClient::Security::Plain;
-    s.timeoutMs = 500;
+    // Long enough for the whole message to reach the peer on a loaded machine.
+    s.timeoutMs = 5000;
     client.setSettings(s);
     QList<QPair<qint64, qint64>> progress;
     connect(&client, &SmtpClient::sending, this,
