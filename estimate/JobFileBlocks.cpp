@@ -777,10 +777,10 @@ std::optional<QString> richTextStartAt(const Stretch &u, qsizetype at)
 // Where rich text that starts at `at` ends: past its outer group's closing
 // brace and the line end and zeros a writer leaves after it; -1 when the
 // group never closes before end. A picture's bytes (\binN) are passed over.
-qsizetype richTextEndAt(const Stretch &u, qsizetype at, qsizetype end, const QString &lostStart)
+// depth: the groups open before `at` (1 when the opening brace was lost).
+qsizetype richTextEndAt(const Stretch &u, qsizetype at, qsizetype end, const QString &lostStart, int depth = 0)
 {
     const auto c = [&](qsizetype i) -> char16_t { return i - at < lostStart.size() ? lostStart[i - at].unicode() : u[i]; };
-    int depth = 0;
     for (qsizetype i = at; i < end; ++i) {
         const char16_t ch = c(i);
         if (ch == u'{') {
@@ -854,6 +854,9 @@ struct LostPart {
     int block;
     qint64 chars;
     QString lostStart;
+    // Found by where it stands, not by its form: what it holds is named
+    // as any part's damage is.
+    bool byPlace = false;
 };
 
 // Where the record's blocks with length 0 take the bytes that follow the
@@ -861,7 +864,10 @@ struct LostPart {
 // part follows takes the rest; rich text ends where its outer group closes;
 // a list ends where a costing starts. Every block must then read in its
 // place and start and end as its kind does, or nothing is found (nullopt):
-// the bytes stay what no part takes.
+// the bytes stay what no part takes. A part whose bytes lie between the
+// record and parts it gives lengths to is those bytes whatever they hold,
+// and so is rich text whose start reads as zeros, up to its closing brace:
+// what is wrong with them is named as with any part.
 std::optional<QList<LostPart>> lostParts(QFile &file, qint64 start, const QList<Block> &blocks)
 {
     const qint64 bytes = file.size() - start;
@@ -907,14 +913,31 @@ std::optional<QList<LostPart>> lostParts(QFile &file, qint64 start, const QList<
             const QString t = unitsOf(head.b);
             starts = !t.isEmpty() && startFits(b.kind, t);
         }
-        if (!starts) {
+        // Between the record and parts whose lengths it gives, the bytes
+        // are this part's whatever they hold.
+        const bool bounded = !laterLost && later > 0 && rest > 0;
+        if (!starts && b.kind == Kind::Documents && laterLost && head.size() > 0 && head[0] == 0
+            && bytes <= kMostLooked) {
+            // Rich text whose start, its opening brace with it, reads as zeros.
+            qsizetype zeros = 0;
+            while (zeros < head.size() && head[zeros] == 0)
+                ++zeros;
+            const qsizetype end = richTextEndAt(stretch(), at + zeros, at + rest, {}, 1);
+            if (zeros < head.size() && end > at + zeros) {
+                found << LostPart{k, end - at, {}, true};
+                at = end;
+                continue;
+            }
+        }
+        if (!starts && !bounded) {
             if (!laterLost && rest > 0)
                 return std::nullopt;
             continue; // absent: a later part starts here
         }
+        part.byPlace = bounded;
         if (laterLost && bytes > kMostLooked)
             return std::nullopt;
-        if (b.kind == Kind::Documents) {
+        if (b.kind == Kind::Documents && lostStart) {
             part.lostStart = *lostStart;
             if (laterLost) {
                 const qsizetype end = richTextEndAt(stretch(), at, at + rest, part.lostStart);
@@ -937,12 +960,17 @@ std::optional<QList<LostPart>> lostParts(QFile &file, qint64 start, const QList<
         return std::nullopt;
     // Read where the lengths found put them, every block is its kind.
     QList<Block> as = blocks;
+    QList<int> byPlace;
     for (const LostPart &p : found) {
         as[p.block].stated = qint32(p.chars);
         as[p.block].lostStart = p.lostStart;
+        if (p.byPlace)
+            byPlace << p.block;
     }
     const Layout l = asStated(file, start, as);
     for (int k = 0; k < l.present.size(); ++k) {
+        if (byPlace.contains(l.present[k]))
+            continue;
         const Kind kind = as[l.present[k]].kind;
         const Placed &p = l.placed[k];
         if (p.fault.foreign || !startFits(kind, p) || !endFits(kind, p))
@@ -955,8 +983,10 @@ std::optional<QList<LostPart>> lostParts(QFile &file, qint64 start, const QList<
 }
 
 // How a found part is told by its form, for the message.
-QString formOf(const Block &b)
+QString formOf(const Block &b, bool byPlace)
 {
+    if (byPlace)
+        return b.kind == Kind::Documents ? QStringLiteral("in their place") : QStringLiteral("in its place");
     switch (b.kind) {
     case Kind::Documents:
         return QStringLiteral("rich text, from its start to its closing brace");
@@ -1020,7 +1050,7 @@ QList<QString> JobFileBlocks::read(QFile &file, qint64 start, const QList<Block>
                             .arg(b.lengthAt + 4)
                             .arg(2 * p.chars)
                             .arg(at + 1)
-                            .arg(formOf(b)),
+                            .arg(formOf(b, p.byPlace)),
                         QStringLiteral("Saving writes %1 as %2 read, with %3 length (%L4 characters) in the record.")
                             .arg(b.kind == Kind::Documents ? QStringLiteral("them") : QStringLiteral("it"),
                                  b.kind == Kind::Documents ? QStringLiteral("they were") : QStringLiteral("it was"),

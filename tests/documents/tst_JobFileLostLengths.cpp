@@ -119,6 +119,8 @@ private slots:
     void lostLengthIsTheFollowingPart();
     void damagedCostingIsNamedAndAsked_data();
     void damagedCostingIsNamedAndAsked();
+    void documentsNotOfTheirFormAreKept_data();
+    void documentsNotOfTheirFormAreKept();
     void documentsNotHeldAreNotListed();
 
 private:
@@ -289,6 +291,55 @@ void tst_JobFileLostLengths::damagedCostingIsNamedAndAsked()
     const QByteArray saved = fileBytes(jobPath());
     for (int k = 0; k < 3; ++k)
         QCOMPARE(partBytes(saved, k), partBytes(mark.isEmpty() ? bytes : correct, k));
+}
+
+void tst_JobFileLostLengths::documentsNotOfTheirFormAreKept_data()
+{
+    QTest::addColumn<bool>("sector");
+    QTest::addColumn<int>("changedAt"); // the documents' character changed
+    QTest::newRow("documents' length zeroed, their first character changed") << false << 0;
+    // The rest of the start is not the writer's: the zeros are not put back.
+    QTest::newRow("sector zeroed, the documents' start not the writer's") << true << 20;
+}
+
+// Documents whose length was lost and that do not read as rich text are
+// found by where they stand, named, and kept as the file holds them.
+void tst_JobFileLostLengths::documentsNotOfTheirFormAreKept()
+{
+    QFETCH(bool, sector);
+    QFETCH(int, changedAt);
+    const QByteArray correct = madeJob();
+    QByteArray bytes = correct;
+    if (sector)
+        bytes.replace(2560, 512, QByteArray(512, '\0'));
+    qToLittleEndian<qint32>(0, bytes.data() + kLengths + 4 * Documents);
+    bytes[BidRecord::Size + 2 * changedAt] = 'x';
+    writeFile(jobPath(), bytes);
+    const QByteArray heldDocuments = bytes.mid(BidRecord::Size, partBytes(correct, Documents).size());
+
+    const QList<AskedBox> atOpen = openInAFreshRun(jobPath());
+    QCOMPARE(atOpen.size(), 1);
+    QVERIFY2(atOpen[0].prompt.contains(QLatin1String("The documents have lost their length"))
+                 && atOpen[0].prompt.contains(QLatin1String("The documents do not start as rich text")),
+             qPrintable(atOpen[0].prompt));
+    QVERIFY(gLetterSaved && gProposalSaved);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QCOMPARE(desk->GridQuick->TextMatrix(1, 1), QStringLiteral("Tear-off"));
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+    QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuSave"));
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY2(boxes.asked()[0].prompt.contains(QLatin1String("Saving keeps the documents as the file holds them.")),
+             qPrintable(boxes.asked()[0].prompt));
+    const QByteArray saved = fileBytes(jobPath());
+    QCOMPARE(partBytes(saved, Documents), heldDocuments);
+    QCOMPARE(partBytes(saved, QuickBid), partBytes(correct, QuickBid));
+    QCOMPARE(partBytes(saved, Costing), partBytes(correct, Costing));
+    // Still no rich text: named again, and still kept.
+    const QList<AskedBox> again = openInAFreshRun(jobPath());
+    QCOMPARE(again.size(), 1);
+    QVERIFY2(again[0].prompt.contains(QLatin1String("The documents do not start as rich text"))
+                 && !again[0].prompt.contains(QLatin1String("lost")),
+             qPrintable(again[0].prompt));
 }
 
 // Bytes after the last part that do not read as the parts whose lengths
