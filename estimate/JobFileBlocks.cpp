@@ -23,7 +23,7 @@ using Kind = JobFileBlocks::Kind;
 constexpr qint64 kMostShift = 64 * 1024 * 1024;
 
 // The most characters after the blocks looked through for parts whose
-// lengths the record lost: as many as every part at its most.
+// lengths the record lost: the most a record's length gives.
 constexpr qint64 kMaxFound = std::numeric_limits<qint32>::max();
 
 // A TAB, LF or CR read one byte off.
@@ -239,7 +239,8 @@ Fault checkDocumentBytes(QByteArray &b)
 
 // A list's rows are joined by CR and its cells by TAB; no cell holds
 // another control character (a LF included), so one in a row is damage.
-Fault checkList(const QString &t)
+// A costing's rows may also end in LF or CR LF, as its windows read them.
+Fault checkList(const QString &t, bool lineFeeds)
 {
     Fault f;
     qsizetype row = 1;
@@ -251,8 +252,9 @@ Fault checkList(const QString &t)
             f.zeros.mark(i, c);
         } else if (offStepUnit(c) && (i == 0 || (t[i - 1].unicode() & 0xFF) == 0)) {
             f.offStep.mark(i, c);
-        } else if (c == u'\r') {
-            ++row;
+        } else if (c == u'\r' || (lineFeeds && c == u'\n')) {
+            if (c == u'\r' || i == 0 || t[i - 1] != u'\r')
+                ++row;
         } else if (c < 0x20 && c != u'\t') {
             if (!f.control)
                 f.controlRow = row;
@@ -318,7 +320,7 @@ Fault check(const Block &b, QString &t)
         return checkDocuments(t);
     // A costing's segments are lists too: a row of one holds no control
     // character but its TABs either.
-    Fault f = checkList(t);
+    Fault f = checkList(t, b.kind == Kind::Costing);
     if (b.kind == Kind::Costing) {
         const qsizetype gained = segmentsInPlace(t);
         f.noEnd = gained < 0;
@@ -864,10 +866,10 @@ struct LostPart {
 // part follows takes the rest; rich text ends where its outer group closes;
 // a list ends where a costing starts. Every block must then read in its
 // place and start and end as its kind does, or nothing is found (nullopt):
-// the bytes stay what no part takes. A part whose bytes lie between the
-// record and parts it gives lengths to is those bytes whatever they hold,
-// and so is rich text whose start reads as zeros, up to its closing brace:
-// what is wrong with them is named as with any part.
+// the bytes stay what no part takes. A part whose bytes lie right after the
+// record and before parts it gives lengths to is those bytes whatever they
+// hold, and so is rich text whose start reads as zeros, up to its closing
+// brace: what is wrong with them is named as with any part.
 std::optional<QList<LostPart>> lostParts(QFile &file, qint64 start, const QList<Block> &blocks)
 {
     const qint64 bytes = file.size() - start;
@@ -913,9 +915,10 @@ std::optional<QList<LostPart>> lostParts(QFile &file, qint64 start, const QList<
             const QString t = unitsOf(head.b);
             starts = !t.isEmpty() && startFits(b.kind, t);
         }
-        // Between the record and parts whose lengths it gives, the bytes
-        // are this part's whatever they hold.
-        const bool bounded = !laterLost && later > 0 && rest > 0;
+        // Right after the record and before parts whose lengths it gives,
+        // the bytes are this part's whatever they hold. (After a part it
+        // gives they may be that part's, its length off.)
+        const bool bounded = at == 0 && !laterLost && later > 0 && rest > 0;
         if (!starts && b.kind == Kind::Documents && laterLost && head.size() > 0 && head[0] == 0
             && bytes <= kMostLooked) {
             // Rich text whose start, its opening brace with it, reads as zeros.
@@ -923,7 +926,7 @@ std::optional<QList<LostPart>> lostParts(QFile &file, qint64 start, const QList<
             while (zeros < head.size() && head[zeros] == 0)
                 ++zeros;
             const qsizetype end = richTextEndAt(stretch(), at + zeros, at + rest, {}, 1);
-            if (zeros < head.size() && end > at + zeros) {
+            if (zeros < head.size() && end > at + zeros && end - at <= b.most) {
                 found << LostPart{k, end - at, {}, true};
                 at = end;
                 continue;
@@ -934,7 +937,7 @@ std::optional<QList<LostPart>> lostParts(QFile &file, qint64 start, const QList<
                 return std::nullopt;
             continue; // absent: a later part starts here
         }
-        part.byPlace = bounded;
+        part.byPlace = !starts;
         if (laterLost && bytes > kMostLooked)
             return std::nullopt;
         if (b.kind == Kind::Documents && lostStart) {
