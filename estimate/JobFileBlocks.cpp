@@ -846,6 +846,40 @@ qsizetype costingStartAt(const Stretch &u, qsizetype from, qsizetype end)
     return -1;
 }
 
+// A costing whose first characters read as zeros: they were its first
+// segment's length digits and the start of its mark, told by where its
+// first end mark stands and by what is left of the mark. nullopt when
+// what follows the zeros is not the rest of such a start.
+std::optional<QString> costingLostStart(const Stretch &u, qsizetype at, qsizetype end)
+{
+    const QLatin1StringView mark("||DATASTART:"), close(":DATAEND||");
+    qsizetype zeros = 0;
+    while (at + zeros < end && u[at + zeros] == 0)
+        ++zeros;
+    if (zeros == 0)
+        return std::nullopt;
+    for (qsizetype digits = 6; digits <= 10; ++digits) {
+        const qsizetype text = at + digits + mark.size();
+        if (zeros >= digits + mark.size() || text > end)
+            continue;
+        qsizetype closeAt = text;
+        while (closeAt + close.size() <= end && !u.holds(closeAt, close, Qt::CaseInsensitive))
+            ++closeAt;
+        if (closeAt + close.size() > end)
+            return std::nullopt;
+        const qint64 length = closeAt - text;
+        if (lengthDigits(length) != digits)
+            continue;
+        const QString start = QStringLiteral("%1").arg(length, int(digits), 10, QLatin1Char('0')) + mark;
+        bool rest = true;
+        for (qsizetype i = zeros; i < start.size() && rest; ++i)
+            rest = QChar(u[at + i]).toCaseFolded() == start[i].toCaseFolded();
+        if (rest)
+            return start.left(zeros);
+    }
+    return std::nullopt;
+}
+
 // The most bytes after the record read whole to find where parts whose
 // lengths were lost end: a job of many photos; bytes appended by the
 // gigabyte are not looked through.
@@ -915,6 +949,23 @@ std::optional<QList<LostPart>> lostParts(QFile &file, qint64 start, const QList<
             const QString t = unitsOf(head.b);
             starts = !t.isEmpty() && startFits(b.kind, t);
         }
+        // A start that reads as zeros right after the record (a sector the
+        // disk lost): a costing's is told by its first end mark; a list's
+        // is lost, and the list is what stands before the costing.
+        const bool zeroStart = !starts && at == 0 && head.size() > 0 && head[0] == 0 && bytes <= kMostLooked;
+        if (zeroStart && b.kind == Kind::Costing) {
+            lostStart = costingLostStart(stretch(), at, at + rest);
+            starts = lostStart.has_value();
+        }
+        if (zeroStart && b.kind == Kind::List && !costingLostStart(stretch(), at, at + rest)) {
+            const qsizetype costing = laterLost ? costingStartAt(stretch(), at, at + rest) : -1;
+            const qint64 chars = costing > at ? costing - at : costing < 0 ? rest : 0;
+            if (chars > 0 && chars <= b.most) {
+                found << LostPart{k, chars, {}, true};
+                at += chars;
+                continue;
+            }
+        }
         // Right after the record and before parts whose lengths it gives,
         // the bytes are this part's whatever they hold. (After a part it
         // gives they may be that part's, its length off.)
@@ -948,6 +999,8 @@ std::optional<QList<LostPart>> lostParts(QFile &file, qint64 start, const QList<
                     return std::nullopt;
                 part.chars = end - at;
             }
+        } else if (b.kind == Kind::Costing && lostStart) {
+            part.lostStart = *lostStart;
         } else if (laterLost) {
             // A list followed by a costing whose length was lost too.
             const qsizetype costing = costingStartAt(stretch(), at, at + rest);
@@ -1061,12 +1114,17 @@ QList<QString> JobFileBlocks::read(QFile &file, qint64 start, const QList<Block>
                             .arg(p.chars)};
                     if (!p.lostStart.isEmpty())
                         damage << JobReadDamage{
-                            QStringLiteral("%1' first %L2 characters read as zeros; what follows them is the rest of "
-                                           "the start every document is written with, which begins \"%3\".")
+                            (b.kind == Kind::Documents
+                                 ? QStringLiteral("%1' first %L2 characters read as zeros; what follows them is the rest "
+                                                  "of the start every document is written with, which begins \"%3\".")
+                                 : QStringLiteral("%1's first %L2 characters read as zeros; they were its first grid's "
+                                                  "length and the start of its mark, \"%3\", as its first end mark "
+                                                  "and what follows them tell."))
                                 .arg(capitalName(b))
                                 .arg(p.lostStart.size())
                                 .arg(p.lostStart),
-                            QStringLiteral("Saving writes them with that start put back.")};
+                            QStringLiteral("Saving writes %1 with that start put back.")
+                                .arg(b.kind == Kind::Documents ? QStringLiteral("them") : QStringLiteral("it"))};
                 }
                 at += 2 * qint64(std::max<qint32>(0, b.stated));
             }

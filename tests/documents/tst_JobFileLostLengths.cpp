@@ -122,6 +122,8 @@ private slots:
     void documentsNotOfTheirFormAreKept_data();
     void documentsNotOfTheirFormAreKept();
     void documentsNotHeldAreNotListed();
+    void sectorOverAJobWithoutDocuments_data();
+    void sectorOverAJobWithoutDocuments();
 
 private:
     std::unique_ptr<JobFixture> m_job;
@@ -370,6 +372,54 @@ void tst_JobFileLostLengths::documentsNotHeldAreNotListed()
              qPrintable(boxes.asked()[0].prompt));
     QCOMPARE(openInAFreshRun(jobPath()).size(), 0);
     QVERIFY(!gLetterSaved && !gProposalSaved);
+}
+
+void tst_JobFileLostLengths::sectorOverAJobWithoutDocuments_data()
+{
+    QTest::addColumn<bool>("quickBid"); // the job keeps its quick-bid list
+    QTest::newRow("a quick-bid list and a costing") << true;
+    QTest::newRow("a costing alone") << false;
+}
+
+// The sector over the record's end takes the first characters of the part
+// after it: a costing's are told by its marks and put back; a list's are
+// lost, and the list is what stands before the costing.
+void tst_JobFileLostLengths::sectorOverAJobWithoutDocuments()
+{
+    QFETCH(bool, quickBid);
+    QByteArray job = madeJob();
+    for (const int part : quickBid ? QList<int>{Documents} : QList<int>{QuickBid, Documents}) {
+        job.remove(BidRecord::Size + 2 * (part == QuickBid ? qint64(lengthAt(job, Documents)) : 0),
+                   2 * qint64(lengthAt(job, part)));
+        qToLittleEndian<qint32>(0, job.data() + kLengths + 4 * part);
+    }
+    QByteArray bytes = job;
+    bytes.replace(2560, 512, QByteArray(512, '\0'));
+    writeFile(jobPath(), bytes);
+
+    const QList<AskedBox> atOpen = openInAFreshRun(jobPath());
+    QCOMPARE(atOpen.size(), 1);
+    const QString prompt = atOpen[0].prompt;
+    QVERIFY2(prompt.contains(QLatin1String("The record's last 492 bytes")) && prompt.contains(kNames[Costing])
+                 && prompt.contains(kNames[QuickBid]) == quickBid && !prompt.contains(kNames[Documents])
+                 && !prompt.contains(QLatin1String("after the last part")),
+             qPrintable(prompt));
+    QVERIFY2(prompt.contains(quickBid ? QStringLiteral("The quick-bid list holds 10 zero characters")
+                                      : QStringLiteral("The costing's first 10 characters read as zeros")),
+             qPrintable(prompt));
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+    QVERIFY(clickMenu(Forms::get<TEGDESK>(), "xxmnuFile", "xxmnuSave"));
+    QCOMPARE(boxes.asked().size(), 1);
+    const QByteArray saved = fileBytes(jobPath());
+    QCOMPARE(partBytes(saved, Costing), partBytes(job, Costing));
+    if (quickBid) {
+        // Its rows after the first are as they were.
+        const QByteArray list = partBytes(job, QuickBid);
+        const QByteArray rows = list.mid(list.indexOf(utf16le(QStringLiteral("\r\t"))));
+        QVERIFY(partBytes(saved, QuickBid).endsWith(rows));
+    } else {
+        QCOMPARE(openInAFreshRun(jobPath()).size(), 0);
+    }
 }
 
 TEGWELL_TEST_MAIN(tst_JobFileLostLengths)
