@@ -82,6 +82,8 @@ qsizetype changesToEndMark(QStringView text, qsizetype most)
 // The most changes that still leave the mark told from text: fewer than
 // half its characters, so that what is left of it is more mark than not.
 constexpr qsizetype kMostMarkChanges = 4;
+// Filling the mark's room exactly, it keeps at least four of its characters.
+constexpr qsizetype kMostChangesInPlace = 6;
 
 // What stands where the count puts the end mark, up to the next segment or
 // the block's end, is the mark: found by the fewest changes, or the mark's
@@ -92,6 +94,10 @@ bool damagedEndMark(QStringView rest)
         return false;
     if (rest.size() < kEnd.size() && QStringView(kEnd).startsWith(rest, Qt::CaseInsensitive))
         return true;
+    // Just the mark's room between the count and what follows: its place
+    // and its size tell it, with more of its characters changed.
+    if (rest.size() == kEnd.size())
+        return changesToEndMark(rest, kMostChangesInPlace) <= kMostChangesInPlace;
     return changesToEndMark(rest, kMostMarkChanges) <= kMostMarkChanges;
 }
 

@@ -1,6 +1,7 @@
 #include "estimate/JobFileBlocks.h"
 
 #include "platform/richtext/RtfPictureEnds.h"
+#include "platform/richtext/RtfWriter.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/codepage.h"
 
@@ -8,6 +9,7 @@
 #include <QSysInfo>
 #include <QtEndian>
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -19,6 +21,10 @@ using Kind = JobFileBlocks::Kind;
 // back between the blocks around it: a long line pasted into the file fits;
 // bytes appended by the gigabyte are named as what follows the last block.
 constexpr qint64 kMostShift = 64 * 1024 * 1024;
+
+// The most characters after the blocks looked through for parts whose
+// lengths the record lost: the most a record's length gives.
+constexpr qint64 kMaxFound = std::numeric_limits<qint32>::max();
 
 // A TAB, LF or CR read one byte off.
 bool offStepUnit(char16_t u)
@@ -233,7 +239,8 @@ Fault checkDocumentBytes(QByteArray &b)
 
 // A list's rows are joined by CR and its cells by TAB; no cell holds
 // another control character (a LF included), so one in a row is damage.
-Fault checkList(const QString &t, bool rows)
+// A costing's rows may also end in LF or CR LF, as its windows read them.
+Fault checkList(const QString &t, bool lineFeeds)
 {
     Fault f;
     qsizetype row = 1;
@@ -245,9 +252,10 @@ Fault checkList(const QString &t, bool rows)
             f.zeros.mark(i, c);
         } else if (offStepUnit(c) && (i == 0 || (t[i - 1].unicode() & 0xFF) == 0)) {
             f.offStep.mark(i, c);
-        } else if (c == u'\r') {
-            ++row;
-        } else if (rows && c < 0x20 && c != u'\t') {
+        } else if (c == u'\r' || (lineFeeds && c == u'\n')) {
+            if (c == u'\r' || i == 0 || t[i - 1] != u'\r')
+                ++row;
+        } else if (c < 0x20 && c != u'\t') {
             if (!f.control)
                 f.controlRow = row;
             f.control.mark(i, c);
@@ -310,7 +318,9 @@ Fault check(const Block &b, QString &t)
 {
     if (b.kind == Kind::Documents)
         return checkDocuments(t);
-    Fault f = checkList(t, b.kind == Kind::List);
+    // A costing's segments are lists too: a row of one holds no control
+    // character but its TABs either.
+    Fault f = checkList(t, b.kind == Kind::Costing);
     if (b.kind == Kind::Costing) {
         const qsizetype gained = segmentsInPlace(t);
         f.noEnd = gained < 0;
@@ -432,7 +442,7 @@ QString inStep(QByteArray b, bool gained, Kind kind)
 // Rich text whose every unit is a byte, read as those bytes a piece at a
 // time: a job of photos is never held whole as UTF-16. False (nothing
 // kept) for any other text, which is read as units.
-bool readRichTextBytes(QFile &file, qint64 at, qint64 count, QByteArray &out)
+bool readRichTextBytes(QFile &file, qint64 at, qint64 count, QByteArray &out, const QString &lostStart)
 {
     constexpr qint64 kPiece = 2 << 20;
     if (!file.seek(at))
@@ -451,6 +461,9 @@ bool readRichTextBytes(QFile &file, qint64 at, qint64 count, QByteArray &out)
             to[i] = char(in[2 * i]);
             high |= in[2 * i + 1];
         }
+        if (done == 0)
+            for (qsizetype i = 0; i < std::min<qsizetype>(lostStart.size(), n / 2); ++i)
+                to[i] = char(lostStart[i].unicode());
         done += n;
         if (high != 0 || (done == n && !out.startsWith(QByteArrayView(kRichTextStart.data(), kRichTextStart.size())))) {
             out.clear();
@@ -475,7 +488,8 @@ Placed place(QFile &file, qint64 at, qint64 bytes, const Block &b)
     Placed p;
     p.bytes = bytes;
     p.whole = bytes == 2 * qint64(b.stated);
-    if (bytes % 2 == 0 && b.kind == Kind::Documents && bytes > 0 && readRichTextBytes(file, at, bytes, p.rich)) {
+    if (bytes % 2 == 0 && b.kind == Kind::Documents && bytes > 0
+        && readRichTextBytes(file, at, bytes, p.rich, b.lostStart)) {
         p.fault = checkDocumentBytes(p.rich);
         return p;
     }
@@ -483,6 +497,7 @@ Placed place(QFile &file, qint64 at, qint64 bytes, const Block &b)
         p.text = readUnits(file, at, bytes);
     else
         p.text = inStep(readBytes(file, at, bytes), bytes > 2 * qint64(b.stated), b.kind);
+    p.text.replace(0, std::min(b.lostStart.size(), p.text.size()), b.lostStart.left(p.text.size()));
     p.fault = check(b, p.text);
     return p;
 }
@@ -723,6 +738,322 @@ int placeAroundDamage(QFile &file, qint64 start, const QList<Block> &blocks, Lay
     return k;
 }
 
+// ---- Lengths the record lost ----------------------------------------------
+
+// The units of a stretch of the file, read once, for finding where parts
+// whose lengths the record lost begin and end.
+struct Stretch {
+    QByteArray b;
+    qsizetype size() const { return b.size() / 2; }
+    char16_t operator[](qsizetype i) const { return char16_t(uchar(b[2 * i]) | uchar(b[2 * i + 1]) << 8); }
+    bool holds(qsizetype at, QLatin1StringView s, Qt::CaseSensitivity cs = Qt::CaseSensitive) const
+    {
+        if (at < 0 || at + s.size() > size())
+            return false;
+        for (qsizetype k = 0; k < s.size(); ++k)
+            if (cs == Qt::CaseSensitive ? (*this)[at + k] != char16_t(uchar(s[k].toLatin1()))
+                                        : QChar((*this)[at + k]).toCaseFolded() != QChar(s[k]).toCaseFolded())
+                return false;
+        return true;
+    }
+};
+
+// What a lost length's part starts with: rich text starts "{\rtf"; rich
+// text whose first characters read as zeros (a sector the disk lost) is
+// the writer's when what follows them is the rest of the start the writer
+// gives every text, and those characters are put back. nullopt: no rich
+// text starts here.
+std::optional<QString> richTextStartAt(const Stretch &u, qsizetype at)
+{
+    if (u.holds(at, kRichTextStart))
+        return QString();
+    const QLatin1StringView writer(rtf::kWriterStart);
+    qsizetype zeros = 0;
+    while (at + zeros < u.size() && u[at + zeros] == 0)
+        ++zeros;
+    if (zeros == 0 || zeros >= writer.size() || !u.holds(at + zeros, writer.sliced(zeros)))
+        return std::nullopt;
+    return QString(writer.first(zeros));
+}
+
+// Where rich text that starts at `at` ends: past its outer group's closing
+// brace and the line end and zeros a writer leaves after it; -1 when the
+// group never closes before end. A picture's bytes (\binN) are passed over.
+// depth: the groups open before `at` (1 when the opening brace was lost).
+qsizetype richTextEndAt(const Stretch &u, qsizetype at, qsizetype end, const QString &lostStart, int depth = 0)
+{
+    const auto c = [&](qsizetype i) -> char16_t { return i - at < lostStart.size() ? lostStart[i - at].unicode() : u[i]; };
+    for (qsizetype i = at; i < end; ++i) {
+        const char16_t ch = c(i);
+        if (ch == u'{') {
+            ++depth;
+        } else if (ch == u'}') {
+            if (--depth > 0)
+                continue;
+            qsizetype after = i + 1;
+            if (after + 1 < end && c(after) == u'\r' && c(after + 1) == u'\n')
+                after += 2;
+            while (after < end && c(after) == 0)
+                ++after;
+            return after;
+        } else if (ch == u'\\') {
+            qsizetype j = i + 1;
+            while (j < end && letter(QChar(c(j))))
+                ++j;
+            if (j == i + 1) { // a control symbol: its character is no brace
+                ++i;
+                continue;
+            }
+            const bool bin = j - i == 4 && c(i + 1) == u'b' && c(i + 2) == u'i' && c(i + 3) == u'n';
+            qint64 count = 0;
+            const bool negative = j < end && c(j) == u'-';
+            if (negative)
+                ++j;
+            for (int digits = 0; j < end && digit(QChar(c(j))); ++j)
+                if (++digits <= 18)
+                    count = count * 10 + (c(j) - u'0');
+            if (j < end && c(j) == u' ')
+                ++j;
+            if (bin && !negative)
+                j += std::min<qint64>(count, end - j);
+            i = j - 1;
+        }
+    }
+    return -1;
+}
+
+// Where a costing starts at or after `from`: its length digits, as many as
+// its length takes, before its first mark, and its first segment's end mark
+// where that length puts it. -1: none.
+qsizetype costingStartAt(const Stretch &u, qsizetype from, qsizetype end)
+{
+    const QLatin1StringView start("||DATASTART:"), close(":DATAEND||");
+    for (qsizetype marker = from + 6; marker + start.size() <= end; ++marker) {
+        if (!u.holds(marker, start, Qt::CaseInsensitive))
+            continue;
+        qsizetype run = 0;
+        while (marker - run > from && run < 10 && digit(QChar(u[marker - run - 1])))
+            ++run;
+        for (qsizetype d = 6; d <= run; ++d) {
+            qint64 length = 0;
+            for (qsizetype k = marker - d; k < marker; ++k)
+                length = length * 10 + (u[k] - u'0');
+            if (lengthDigits(length) == d && marker + start.size() + length + close.size() <= end
+                && u.holds(marker + start.size() + length, close, Qt::CaseInsensitive))
+                return marker - d;
+        }
+    }
+    return -1;
+}
+
+// A costing whose first characters read as zeros: they were its first
+// segment's length digits and the start of its mark, told by where its
+// first end mark stands and by what is left of the mark. nullopt when
+// what follows the zeros is not the rest of such a start.
+std::optional<QString> costingLostStart(const Stretch &u, qsizetype at, qsizetype end)
+{
+    const QLatin1StringView mark("||DATASTART:"), close(":DATAEND||");
+    qsizetype zeros = 0;
+    while (at + zeros < end && u[at + zeros] == 0)
+        ++zeros;
+    if (zeros == 0)
+        return std::nullopt;
+    for (qsizetype digits = 6; digits <= 10; ++digits) {
+        const qsizetype text = at + digits + mark.size();
+        if (zeros >= digits + mark.size() || text > end)
+            continue;
+        qsizetype closeAt = text;
+        while (closeAt + close.size() <= end && !u.holds(closeAt, close, Qt::CaseInsensitive))
+            ++closeAt;
+        if (closeAt + close.size() > end)
+            return std::nullopt;
+        const qint64 length = closeAt - text;
+        if (lengthDigits(length) != digits)
+            continue;
+        const QString start = QStringLiteral("%1").arg(length, int(digits), 10, QLatin1Char('0')) + mark;
+        bool rest = true;
+        for (qsizetype i = zeros; i < start.size() && rest; ++i)
+            rest = QChar(u[at + i]).toCaseFolded() == start[i].toCaseFolded();
+        if (rest)
+            return start.left(zeros);
+    }
+    return std::nullopt;
+}
+
+// The most bytes after the record read whole to find where parts whose
+// lengths were lost end: a job of many photos; bytes appended by the
+// gigabyte are not looked through.
+constexpr qint64 kMostLooked = 256 * 1024 * 1024;
+
+// A part the record gives no length to, found after the parts it gives.
+struct LostPart {
+    int block;
+    qint64 chars;
+    QString lostStart;
+    // Found by where it stands, not by its form: what it holds is named
+    // as any part's damage is.
+    bool byPlace = false;
+};
+
+// Where the record's blocks with length 0 take the bytes that follow the
+// others, by their forms, in the blocks' order: a part that no later lost
+// part follows takes the rest; rich text ends where its outer group closes;
+// a list ends where a costing starts. Every block must then read in its
+// place and start and end as its kind does, or nothing is found (nullopt):
+// the bytes stay what no part takes. A part whose bytes lie right after the
+// record and before parts it gives lengths to is those bytes whatever they
+// hold, and so is rich text whose start reads as zeros, up to its closing
+// brace: what is wrong with them is named as with any part.
+std::optional<QList<LostPart>> lostParts(QFile &file, qint64 start, const QList<Block> &blocks)
+{
+    const qint64 bytes = file.size() - start;
+    if (bytes <= 0 || bytes % 2 != 0)
+        return std::nullopt;
+    const qint64 n = bytes / 2;
+    QList<LostPart> found;
+    std::optional<Stretch> u; // read only when a part's end is found by its form
+    const auto stretch = [&]() -> const Stretch & {
+        if (!u)
+            u = Stretch{readBytes(file, start, bytes)};
+        return *u;
+    };
+    const auto firstUnits = [&](qint64 at, qint64 count) {
+        return Stretch{readBytes(file, start + 2 * at, 2 * std::min(count, n - at))};
+    };
+    qint64 at = 0;
+    for (int k = 0; k < blocks.size(); ++k) {
+        const Block &b = blocks[k];
+        if (b.stated > 0) {
+            at += b.stated;
+            continue;
+        }
+        qint64 later = 0;
+        bool laterLost = false;
+        for (int j = k + 1; j < blocks.size(); ++j) {
+            later += std::max<qint32>(0, blocks[j].stated);
+            laterLost = laterLost || blocks[j].stated == 0;
+        }
+        const qint64 rest = n - later - at;
+        if (rest < 0)
+            return std::nullopt;
+        LostPart part{k, laterLost ? 0 : rest, {}};
+        // Its start first, from a few characters: bytes of no part's form
+        // are never read whole.
+        const Stretch head = firstUnits(at, 64);
+        std::optional<QString> lostStart;
+        bool starts = false;
+        if (b.kind == Kind::Documents) {
+            lostStart = richTextStartAt(head, 0);
+            starts = lostStart.has_value();
+        } else {
+            const QString t = unitsOf(head.b);
+            starts = !t.isEmpty() && startFits(b.kind, t);
+        }
+        // A start that reads as zeros right after the record (a sector the
+        // disk lost): a costing's is told by its first end mark; a list's
+        // is lost, and the list is what stands before the costing.
+        const bool zeroStart = !starts && at == 0 && head.size() > 0 && head[0] == 0 && bytes <= kMostLooked;
+        if (zeroStart && b.kind == Kind::Costing) {
+            lostStart = costingLostStart(stretch(), at, at + rest);
+            starts = lostStart.has_value();
+        }
+        if (zeroStart && b.kind == Kind::List && !costingLostStart(stretch(), at, at + rest)) {
+            const qsizetype costing = laterLost ? costingStartAt(stretch(), at, at + rest) : -1;
+            const qint64 chars = costing > at ? costing - at : costing < 0 ? rest : 0;
+            if (chars > 0 && chars <= b.most) {
+                found << LostPart{k, chars, {}, true};
+                at += chars;
+                continue;
+            }
+        }
+        // Right after the record and before parts whose lengths it gives,
+        // the bytes are this part's whatever they hold. (After a part it
+        // gives they may be that part's, its length off.)
+        const bool bounded = at == 0 && !laterLost && later > 0 && rest > 0;
+        if (!starts && b.kind == Kind::Documents && laterLost && head.size() > 0 && head[0] == 0
+            && bytes <= kMostLooked) {
+            // Rich text whose start, its opening brace with it, reads as zeros.
+            qsizetype zeros = 0;
+            while (zeros < head.size() && head[zeros] == 0)
+                ++zeros;
+            const qsizetype end = richTextEndAt(stretch(), at + zeros, at + rest, {}, 1);
+            if (zeros < head.size() && end > at + zeros && end - at <= b.most) {
+                found << LostPart{k, end - at, {}, true};
+                at = end;
+                continue;
+            }
+        }
+        if (!starts && !bounded) {
+            if (!laterLost && rest > 0)
+                return std::nullopt;
+            continue; // absent: a later part starts here
+        }
+        part.byPlace = !starts;
+        if (laterLost && bytes > kMostLooked)
+            return std::nullopt;
+        if (b.kind == Kind::Documents && lostStart) {
+            part.lostStart = *lostStart;
+            if (laterLost) {
+                const qsizetype end = richTextEndAt(stretch(), at, at + rest, part.lostStart);
+                if (end < 0)
+                    return std::nullopt;
+                part.chars = end - at;
+            }
+        } else if (b.kind == Kind::Costing && lostStart) {
+            part.lostStart = *lostStart;
+        } else if (laterLost) {
+            // A list followed by a costing whose length was lost too.
+            const qsizetype costing = costingStartAt(stretch(), at, at + rest);
+            part.chars = costing < 0 ? rest : costing - at;
+        }
+        if (part.chars > b.most)
+            return std::nullopt;
+        if (part.chars > 0)
+            found << part;
+        at += part.chars;
+    }
+    if (at != n || found.isEmpty())
+        return std::nullopt;
+    // Read where the lengths found put them, every block is its kind.
+    QList<Block> as = blocks;
+    QList<int> byPlace;
+    for (const LostPart &p : found) {
+        as[p.block].stated = qint32(p.chars);
+        as[p.block].lostStart = p.lostStart;
+        if (p.byPlace)
+            byPlace << p.block;
+    }
+    const Layout l = asStated(file, start, as);
+    for (int k = 0; k < l.present.size(); ++k) {
+        if (byPlace.contains(l.present[k]))
+            continue;
+        const Kind kind = as[l.present[k]].kind;
+        const Placed &p = l.placed[k];
+        if (p.fault.foreign || !startFits(kind, p) || !endFits(kind, p))
+            return std::nullopt;
+        // A list is cells: a few stray characters are none.
+        if (kind == Kind::List && (p.fault.zeros || p.fault.offStep || !p.text.contains(u'\t')))
+            return std::nullopt;
+    }
+    return found;
+}
+
+// How a found part is told by its form, for the message.
+QString formOf(const Block &b, bool byPlace)
+{
+    if (byPlace)
+        return b.kind == Kind::Documents ? QStringLiteral("in their place") : QStringLiteral("in its place");
+    switch (b.kind) {
+    case Kind::Documents:
+        return QStringLiteral("rich text, from its start to its closing brace");
+    case Kind::List:
+        return QStringLiteral("a list of cells");
+    case Kind::Costing:
+        break;
+    }
+    return QStringLiteral("a costing, its marks in place");
+}
+
 // Which part the file ends in, or which part no longer reads where the
 // record puts it.
 QString cutShort(const QList<Block> &blocks, const Layout &l, qint64 size)
@@ -749,10 +1080,57 @@ QString cutShort(const QList<Block> &blocks, const Layout &l, qint64 size)
 
 } // namespace
 
-QList<QString> JobFileBlocks::read(QFile &file, qint64 start, const QList<Block> &blocks, QList<JobReadDamage> &damage,
-                                   QByteArray *richText)
+QList<QString> JobFileBlocks::read(QFile &file, qint64 start, const QList<Block> &given, QList<JobReadDamage> &damage,
+                                   QByteArray *richText, QList<qint64> *lengths)
 {
+    QList<Block> blocks = given;
     Layout l = asStated(file, start, blocks);
+    // Bytes past the blocks with a part's form are that part, its length lost.
+    if (l.extra > 0 && l.extra <= 2 * kMaxFound
+        && std::any_of(blocks.begin(), blocks.end(), [](const Block &b) { return b.stated == 0; })) {
+        if (const std::optional<QList<LostPart>> found = lostParts(file, start, blocks)) {
+            qint64 at = start;
+            for (int k = 0, f = 0; k < blocks.size(); ++k) {
+                Block &b = blocks[k];
+                if (f < found->size() && (*found)[f].block == k) {
+                    const LostPart &p = (*found)[f++];
+                    b.stated = qint32(p.chars);
+                    b.lostStart = p.lostStart;
+                    damage << JobReadDamage{
+                        QStringLiteral("%1 %2 lost %3 length: the record gives %4 none (bytes %L5 to %L6), but the "
+                                       "%L7 bytes from byte %L8 are %9.")
+                            .arg(capitalName(b), b.kind == Kind::Documents ? QStringLiteral("have") : QStringLiteral("has"),
+                                 b.kind == Kind::Documents ? QStringLiteral("their") : QStringLiteral("its"),
+                                 b.kind == Kind::Documents ? QStringLiteral("them") : QStringLiteral("it"))
+                            .arg(b.lengthAt + 1)
+                            .arg(b.lengthAt + 4)
+                            .arg(2 * p.chars)
+                            .arg(at + 1)
+                            .arg(formOf(b, p.byPlace)),
+                        QStringLiteral("Saving writes %1 as %2 read, with %3 length (%L4 characters) in the record.")
+                            .arg(b.kind == Kind::Documents ? QStringLiteral("them") : QStringLiteral("it"),
+                                 b.kind == Kind::Documents ? QStringLiteral("they were") : QStringLiteral("it was"),
+                                 b.kind == Kind::Documents ? QStringLiteral("their") : QStringLiteral("its"))
+                            .arg(p.chars)};
+                    if (!p.lostStart.isEmpty())
+                        damage << JobReadDamage{
+                            (b.kind == Kind::Documents
+                                 ? QStringLiteral("%1' first %L2 characters read as zeros; what follows them is the rest "
+                                                  "of the start every document is written with, which begins \"%3\".")
+                                 : QStringLiteral("%1's first %L2 characters read as zeros; they were its first grid's "
+                                                  "length and the start of its mark, \"%3\", as its first end mark "
+                                                  "and what follows them tell."))
+                                .arg(capitalName(b))
+                                .arg(p.lostStart.size())
+                                .arg(p.lostStart),
+                            QStringLiteral("Saving writes %1 with that start put back.")
+                                .arg(b.kind == Kind::Documents ? QStringLiteral("them") : QStringLiteral("it"))};
+                }
+                at += 2 * qint64(std::max<qint32>(0, b.stated));
+            }
+            l = asStated(file, start, blocks);
+        }
+    }
     const qint64 extra = l.extra;
     const int n = int(l.present.size());
     // A file short of its blocks by more than a unit was cut, not damaged
@@ -785,7 +1163,13 @@ QList<QString> JobFileBlocks::read(QFile &file, qint64 start, const QList<Block>
         damage << JobReadDamage{QStringLiteral("The file holds %1 after the last part of the job, which no part "
                                                "of it takes (an earlier save may have left %2).")
                                     .arg(tail, extra == 1 ? QStringLiteral("it") : QStringLiteral("them")),
-                                extra == 1 ? QStringLiteral("Saving leaves it out.") : QStringLiteral("Saving leaves them out.")};
+                                extra == 1 ? QStringLiteral("Saving leaves it out.") : QStringLiteral("Saving leaves them out."),
+                                JobReadDamage::Part::None, false, true};
+    }
+    if (lengths) {
+        lengths->clear();
+        for (const Block &b : blocks)
+            lengths->append(b.stated);
     }
     QList<QString> texts(blocks.size());
     for (int k = 0; k < n; ++k) {

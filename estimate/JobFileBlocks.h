@@ -16,6 +16,8 @@ struct JobReadDamage {
     // Pictures whose counts do not fit: the writer names each in its own
     // words once the documents it holds are opened.
     bool pictureCounts = false;
+    // Bytes after the last part that no part takes: a save leaves them out.
+    bool leftOver = false;
     bool operator==(const JobReadDamage &) const = default;
 };
 
@@ -42,6 +44,9 @@ public:
         Kind kind;
         QString name; // "documents", "quick-bid list", "costing"
         int lengthAt = -1; // where the record gives its length, from byte 0
+        // Characters put over the block's first ones, which read as zeros
+        // (found by read when the record lost the block's length).
+        QString lostStart = {};
     };
 
     // The texts of the blocks (an absent one empty), read from start on.
@@ -50,6 +55,11 @@ public:
     // given, documents of rich text whose every unit is a byte come there
     // as those bytes, their text left empty: a job of photos is never held
     // as UTF-16.
+    // Bytes after the last block that have the form of a block whose
+    // length the record gives as 0 (rich text, a list of cells, a costing's
+    // marks) are that block, its length lost: it is read from them and
+    // named, and lengths (when given) gets each block's length as read.
     static QList<QString> read(QFile &file, qint64 start, const QList<Block> &blocks,
-                               QList<JobReadDamage> &damage, QByteArray *richText = nullptr);
+                               QList<JobReadDamage> &damage, QByteArray *richText = nullptr,
+                               QList<qint64> *lengths = nullptr);
 };

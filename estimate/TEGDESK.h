@@ -1001,7 +1001,11 @@ private:
     void showPricePerSquare(Currency price);
     void loadPitch(const basRtfRandom::SharedBidFields &r);
     void loadOnRakes(const basRtfRandom::SharedBidFields &r);
-    void loadDocumentState(const basRtfRandom::SharedBidFields &r);
+    // held: the file holds documents; without them none is listed as stored.
+    void loadDocumentState(const basRtfRandom::SharedBidFields &r, bool held);
+    // Documents the record lists were not among bytes the open left out.
+    bool mDocumentsHeld = true;
+    static QString documentsNotHeld(const basRtfRandom::SharedBidFields &r);
     void captionAndRequired(bool byLastName);
     void requiredCheckAgain(bool byLastName);
     void saveByFromContents(qint16 stored);

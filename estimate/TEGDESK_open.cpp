@@ -140,6 +140,19 @@ bool TEGDESK::FileOpen(const QString &FileName)
         if (!clearEstimate())
             return false;
         keepUnreadParts(damage, documents, costing);
+        // Documents the record lists may be among bytes a save leaves out.
+        const bool leftOver = std::any_of(damage.cbegin(), damage.cend(), [](const JobReadDamage &d) { return d.leftOver; });
+        const bool held = !documents.isEmpty() || !documentsRtf.isEmpty() || mKeptDocuments || !leftOver;
+        if (!held) {
+            if (const QString listed = documentsNotHeld(current ? static_cast<const SharedBidFields &>(record)
+                                                                : oldRecord);
+                !listed.isEmpty())
+                damage << JobReadDamage{QStringLiteral("The record lists %1 as stored, but the file holds no "
+                                                       "documents: none is listed as stored.")
+                                            .arg(listed),
+                                        QStringLiteral("Saving writes the job without them.")};
+        }
+        mDocumentsHeld = held;
         gQuickGridText = quick;
         if (current) {
             gDetailCostData = costing;
@@ -256,7 +269,7 @@ void TEGDESK::loadRecord(const BidRecord &r, const QString &documents, const QBy
     if (const auto options = basRtfRandom::DecodeRoofOptions(r.Reserved746))
         setRoofOptions(*options);
     line = 130;
-    loadDocumentState(r);
+    loadDocumentState(r, mDocumentsHeld);
     line = 160;
     gDetailPricingMode = r.DetailPricingMode;
     // The writer stores the sales-tax switch for a detail job only; a job
@@ -446,10 +459,26 @@ void TEGDESK::loadOnRakes(const SharedBidFields &r)
     ckRidgeOnRakes->setValue(r.RidgeOnRakes ? 1 : 0);
 }
 
-void TEGDESK::loadDocumentState(const SharedBidFields &r)
+// The kinds the record lists as stored, for a message ("the Proposal and
+// the Letter"); empty when it lists none.
+QString TEGDESK::documentsNotHeld(const SharedBidFields &r)
+{
+    static const char *const kKindOfRow[] = {"Proposal", "Change Order", "Invoice", "Letter", "Certification"};
+    QStringList kinds;
+    for (const DocumentSlot &d : documentSlots())
+        if (r.*d.recSaved)
+            kinds << QStringLiteral("the ") + QLatin1String(kKindOfRow[d.row - 1]);
+    if (kinds.size() > 1)
+        kinds.last() = QStringLiteral("and ") + kinds.last();
+    return kinds.join(kinds.size() > 2 ? QStringLiteral(", ") : QStringLiteral(" "));
+}
+
+void TEGDESK::loadDocumentState(const SharedBidFields &r, bool held)
 {
     for (const DocumentSlot &d : documentSlots()) {
-        *d.saved = r.*d.recSaved;
+        // A document the file does not hold is not listed as stored:
+        // there is nothing to open.
+        *d.saved = held && r.*d.recSaved;
         *d.printed = r.*d.recPrinted;
         *d.printedDate = r.*d.recPrintedDate ? *(r.*d.recPrintedDate) : QString();
     }
@@ -565,7 +594,7 @@ void TEGDESK::OpenOldFile(const OldBidRecord &r, const QString &documents, const
     });
     orSkip([&] { showPricePerSquare(r.PricePerSquare); });
     orSkip([&] { loadPitch(r); });
-    orSkip([&] { loadDocumentState(r); });
+    orSkip([&] { loadDocumentState(r, mDocumentsHeld); });
     orSkip([&] {
         mMeasureMode = 15;
         changeToPlus();

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 
 namespace basRtfRandom {
@@ -346,7 +347,7 @@ public:
     // their limits, so that nothing is allocated for a length the file
     // cannot have.
     QList<QString> blocks(qint64 start, const QList<JobFileBlocks::Block> &blocks, QList<JobReadDamage> *damage,
-                          QByteArray *documentsRtf)
+                          QByteArray *documentsRtf, QList<qint64> *lengths = nullptr)
     {
         for (const JobFileBlocks::Block &b : blocks)
             if (b.stated < 0 || b.stated > b.most)
@@ -359,7 +360,7 @@ public:
                           .arg(b.lengthAt + 4)
                           .arg(b.most));
         QList<JobReadDamage> found;
-        QList<QString> texts = JobFileBlocks::read(m_file, start, blocks, found, documentsRtf);
+        QList<QString> texts = JobFileBlocks::read(m_file, start, blocks, found, documentsRtf, lengths);
         if (damage)
             *damage = std::move(found);
         return texts;
@@ -585,6 +586,43 @@ void WriteJobFileRichText(const QString &fileName, BidRecord &record, const QStr
     writeJobFile(fileName, record, quickBidText, documentsRtf, costingText);
 }
 
+namespace {
+
+// A disk reads and writes in sectors of 512 bytes; one it could not read
+// comes back as zeros. The one that holds the record's end holds its
+// lengths too.
+constexpr int kSector = 512;
+constexpr int kLastSectorAt = BidRecord::Size / kSector * kSector;
+
+// The record's end read as zeros while the file holds parts after it: a
+// sector lost over the record's end, whose fields are named. The parts
+// were found by their forms (JobFileBlocks); the pricing by detail is told
+// by the costing, whose four grids only the detail costing writes.
+void lostSector(const QByteArray &record, BidRecord &rec, const QList<qint64> &lengths, const QString &costing,
+                QList<JobReadDamage> &damage)
+{
+    const QByteArray tail = record.mid(kLastSectorAt, BidRecord::Size - kLastSectorAt);
+    if (tail.count('\0') != tail.size() || std::all_of(lengths.begin(), lengths.end(), [](qint64 n) { return n == 0; }))
+        return;
+    damage.prepend(JobReadDamage{
+        QStringLiteral("The record's last %L1 bytes (bytes %L2 to %L3) read as zeros, as a disk leaves a sector it "
+                       "could not read: the job's waste, its pricing mode, sales and payroll tax, profit and overhead "
+                       "rates, rounding, template and the lengths of its parts were there.")
+            .arg(tail.size())
+            .arg(kLastSectorAt + 1)
+            .arg(BidRecord::Size),
+        QStringLiteral("Saving writes the job's waste, taxes, rates, rounding and template as the estimate shows them "
+                       "now, and each part with the length it was read with.")});
+    if (costing.count(QLatin1String("||DATASTART:"), Qt::CaseInsensitive) == 4) {
+        rec.DetailPricingMode = true;
+        damage.insert(1, JobReadDamage{QStringLiteral("The job is read as priced in detail: its costing holds the "
+                                                      "four grids of a detail costing."),
+                                       QStringLiteral("Saving writes it priced in detail.")});
+    }
+}
+
+} // namespace
+
 void ReadJobFileStrings(const QString &fileName, BidRecord &record, QString &quickBidText,
                         QString &documentsText, QString &costingText, QList<JobReadDamage> *damage,
                         QByteArray *documentsRtf)
@@ -596,16 +634,21 @@ void ReadJobFileStrings(const QString &fileName, BidRecord &record, QString &qui
     file.recordInPlace(BidRecord::Size, {3040, 3044, 3048}, bytes);
     BidRecord rec = DecodeBidRecord(bytes);
     QString documents = documentsText, quick = quickBidText, costing = costingText;
+    QList<JobReadDamage> found;
+    QList<qint64> lengths; // as read: a length the record lost is found by its part
     QList<QString> texts = file.blocks(BidRecord::Size, {documentsBlock(rec.DocumentsLength, 3040),
                                                           quickBidBlock(rec.QuickBidLength, 3044),
                                                           costingBlock(rec.CostingLength, 3048)},
-                                       damage, documentsRtf);
-    if (rec.DocumentsLength != 0)
+                                       &found, documentsRtf, &lengths);
+    if (lengths[0] != 0)
         documents = std::move(texts[0]);
-    if (rec.QuickBidLength != 0)
+    if (lengths[1] != 0)
         quick = std::move(texts[1]);
-    if (rec.CostingLength != 0)
+    if (lengths[2] != 0)
         costing = std::move(texts[2]);
+    lostSector(bytes, rec, lengths, costing, found);
+    if (damage)
+        *damage = std::move(found);
     record = std::move(rec);
     documentsText = std::move(documents);
     quickBidText = std::move(quick);

@@ -314,7 +314,7 @@ void Writer::table(const Table &t)
 
 QByteArray Writer::header() const
 {
-    QByteArray h = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl";
+    QByteArray h = kWriterStart;
     for (qsizetype i = 0; i < m_fonts.size(); ++i) {
         Emitter name;
         name.text(m_fonts[i]);

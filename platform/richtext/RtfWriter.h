@@ -6,6 +6,10 @@
 
 namespace rtf {
 
+// How every text of this writer starts, whatever its fonts: a reader that
+// finds the first characters of such a text lost can tell them by the rest.
+inline constexpr char kWriterStart[] = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl";
+
 // Writes the document model as deterministic RTF: the same document always
 // gives the same bytes, and reading them gives it back.
 class RtfWriter {

@@ -95,7 +95,11 @@ private slots:
                                  ":DEND||", ":DATXAEND||", ":DATXYAEND||", ":DATXAEND|", ":DATAEND|x|",
                                  ":DATAxyzwEND||", ":dataend|x"})
             QTest::addRow("%s", mark) << QString::fromLatin1(mark) << damaged;
-        QTest::newRow("five changed") << QStringLiteral(":DATvwxyz|") << QStringLiteral("kept as text");
+        // Filling the mark's room exactly, five or six of its characters may change.
+        QTest::newRow("five changed") << QStringLiteral(":DATvwxyz|") << damaged;
+        QTest::newRow("six changed") << QStringLiteral(":DAuvwxyz|") << damaged;
+        QTest::newRow("seven changed") << QStringLiteral(":Dtuvwxyz|") << QStringLiteral("kept as text");
+        QTest::newRow("five changed, one more") << QStringLiteral(":DATvwxyz||") << QStringLiteral("kept as text");
         QTest::newRow("a cell's text") << QStringLiteral("Ridge cap") << QStringLiteral("kept as text");
     }
     void damagedEndMark()
