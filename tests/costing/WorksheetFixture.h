@@ -10,6 +10,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
 #include "platform/system/net.h"
+#include "support/GridClicks.h"
 
 #include <QApplication>
 #include <QFile>
@@ -74,15 +75,3 @@ inline QStringList row(const FlexGrid *g, int r, int first = 2, int last = 10)
     return out;
 }
 
-// A click on a cell where the user would click it (the grid is not scrolled).
-inline void clickCell(FlexGrid *g, int r, int c)
-{
-    int x = 0, y = 0;
-    for (int i = 0; i < c; ++i)
-        x += g->ColWidth(i);
-    for (int i = 0; i < r; ++i)
-        y += g->RowHeight(i) < 0 ? g->defaultRowHeight() : g->RowHeight(i);
-    const int w = g->ColWidth(c), h = g->RowHeight(r) < 0 ? g->defaultRowHeight() : g->RowHeight(r);
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
-                      QPoint(twipsToPixels(x + w / 2), twipsToPixels(y + h / 2)));
-}

@@ -20,6 +20,7 @@
 #include "platform/system/msgbox.h"
 #include "support/ActiveWindow.h"
 #include "support/GridClicks.h"
+#include "support/OpenList.h"
 #include "support/TypeLetters.h"
 #include "support/UnloadDetailCost.h"
 
@@ -204,54 +205,6 @@ void writeShippedLists(const DeskFixture &f)
         f.write(name, shippedFile(name));
 }
 
-// One of the lists opened in its window: its grid, the editor of its cells
-// and where its description and price stand.
-struct OpenList {
-    TEGDESK *desk = nullptr;
-    frmDetailCost *costing = nullptr;
-    FlexGrid *g = nullptr;
-    TextBox *editor = nullptr;
-    int descCol = 1;
-
-    bool open(const QString &file)
-    {
-        if (file == kQuick) {
-            desk = Forms::get<TEGDESK>();
-            if (!showActive(desk))
-                return false;
-            QTest::keyClick(desk, Qt::Key_Q, Qt::ControlModifier);
-            g = desk->GridQuick;
-            editor = desk->txtQuickBid;
-            return desk->PicQuickBid->isVisible();
-        }
-        const bool labour = file == kLabour;
-        costing = Forms::get<frmDetailCost>();
-        if (!showActive(costing))
-            return false;
-        g = labour ? costing->LaborGrid : costing->GridSubContract;
-        editor = labour ? costing->txtLabor : costing->txtSubcontract;
-        descCol = 2;
-        return true;
-    }
-    // The price of a row typed over as the user types it.
-    void typePrice(int row, const QString &price)
-    {
-        scrollAndClickCell(g, row, descCol + 1, false);
-        editor->selectAll();
-        QTest::keyClicks(editor, price);
-        QTest::keyClick(editor, Qt::Key_Return);
-    }
-    void save()
-    {
-        if (desk) {
-            QTest::mouseClick(desk->cmdSaveQuickGrid, Qt::LeftButton);
-            return;
-        }
-        const bool labour = g == costing->LaborGrid;
-        QTest::mouseClick(labour ? costing->cmdViewLabor : costing->cmdMisc, Qt::LeftButton);
-        QTest::mouseClick(labour ? costing->cmdaborSave : costing->cmdMiscSave, Qt::LeftButton);
-    }
-};
 
 QString diffAt(const QByteArray &saved, const QByteArray &expected)
 {

@@ -16,6 +16,7 @@
 #include "platform/files/EncodedFile.h"
 #include "platform/runtime/codepage.h"
 #include "support/ActiveWindow.h"
+#include "support/OpenList.h"
 #include "support/UnloadDetailCost.h"
 
 #include <QtTest>
@@ -77,52 +78,6 @@ struct UnloadFirst {
     }
 };
 
-// One of the lists in its window, as the user opens, edits and saves it.
-struct OpenList {
-    TEGDESK *desk = nullptr;
-    frmDetailCost *costing = nullptr;
-    FlexGrid *g = nullptr;
-    TextBox *editor = nullptr;
-    int descCol = 1;
-
-    bool open(const QString &file)
-    {
-        if (file == kQuick) {
-            desk = Forms::get<TEGDESK>();
-            if (!showActive(desk))
-                return false;
-            QTest::keyClick(desk, Qt::Key_Q, Qt::ControlModifier);
-            g = desk->GridQuick;
-            editor = desk->txtQuickBid;
-            return desk->PicQuickBid->isVisible();
-        }
-        costing = Forms::get<frmDetailCost>();
-        if (!showActive(costing))
-            return false;
-        const bool labour = file == kLabour;
-        g = labour ? costing->LaborGrid : costing->GridSubContract;
-        editor = labour ? costing->txtLabor : costing->txtSubcontract;
-        descCol = 2;
-        return true;
-    }
-    void typePrice(int row, const QString &price)
-    {
-        clickCell(g, row, descCol + 1);
-        editor->selectAll();
-        QTest::keyClicks(editor, price);
-        QTest::keyClick(editor, Qt::Key_Return);
-    }
-    void save()
-    {
-        if (desk) {
-            QTest::mouseClick(desk->cmdSaveQuickGrid, Qt::LeftButton);
-            return;
-        }
-        const bool labour = g == costing->LaborGrid;
-        QTest::mouseClick(labour ? costing->cmdViewLabor : costing->cmdMisc, Qt::LeftButton);
-        QTest::mouseClick(labour ? costing->cmdaborSave : costing->cmdMiscSave, Qt::LeftButton);
-    }
-};
 
 // The worksheet's Copy-to-estimate squares typed into its first column.
 void typeSquares(frmNewPricePerSq *w, const QString &squares)

@@ -220,11 +220,7 @@ QByteArray tst_JobFileDamage::madeJob()
     QTest::mouseClick(desk->cmdPricingMethod, Qt::LeftButton);
     if (auto *costing = qobject_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost"))))
         costing->cmdToolBar[0]->click(); // Back
-    const QStringList row{QStringLiteral("Tear-off"), QStringLiteral("12"), QStringLiteral("$25.00"),
-                          QStringLiteral("$300.00")};
-    for (int c = 0; c < 4; ++c)
-        desk->GridQuick->setTextMatrix(1, c + 1, row[c]);
-    desk->GridQuick->setTextMatrix(16, 4, QStringLiteral("$300.00"));
+    typeTearOffRow(desk, QStringLiteral("$300.00"));
     frmRichText *w = customersLetter(kLetter);
     QImage img(24, 18, QImage::Format_RGB32);
     img.fill(qRgb(200, 120, 40));

@@ -158,11 +158,7 @@ QByteArray tst_JobFileLostLengths::madeJob()
         typeOneLineOfEach(costing);
         costing->cmdToolBar[0]->click(); // Back
     }
-    const QStringList row{QStringLiteral("Tear-off"), QStringLiteral("12"), QStringLiteral("$25.00"),
-                          QStringLiteral("$300.00")};
-    for (int c = 0; c < 4; ++c)
-        desk->GridQuick->setTextMatrix(1, c + 1, row[c]);
-    desk->GridQuick->setTextMatrix(16, 4, QStringLiteral("$300.00"));
+    typeTearOffRow(desk, QStringLiteral("$300.00"));
     storeDocument(QStringLiteral("Letter"), QStringLiteral("Dear Rosa,\r\nThe roof is done.\r\nYours, Sam"), {});
     storeDocument(QStringLiteral("Proposal"), QStringLiteral("Proposal for 41 Quarry Rd: the deck and the ridge."),
                   {photoFile(*m_job, QStringLiteral("deck.png"), qRgb(200, 120, 40)),

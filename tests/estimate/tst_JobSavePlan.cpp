@@ -148,10 +148,7 @@ QByteArray tst_JobSavePlan::madeJob()
     QTest::mouseClick(desk->cmdPricingMethod, Qt::LeftButton);
     if (auto *costing = qobject_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost"))))
         costing->cmdToolBar[0]->click(); // Back
-    const QStringList row{QStringLiteral("Tear-off"), QStringLiteral("12"), QStringLiteral("$25.00"),
-                          QStringLiteral("$300.00")};
-    for (int c = 0; c < 4; ++c)
-        desk->GridQuick->setTextMatrix(1, c + 1, row[c]);
+    typeTearOffRow(desk);
     frmRichText *w = customersLetter(kLetter);
     QImage img(24, 18, QImage::Format_RGB32);
     img.fill(qRgb(200, 120, 40));

@@ -5,6 +5,12 @@
 
 #include <QtTest>
 
+// A row's height as drawn: a row never sized has the grid's default.
+inline int shownRowHeight(FlexGrid *g, int row)
+{
+    return g->RowHeight(row) < 0 ? g->defaultRowHeight() : g->RowHeight(row);
+}
+
 // The centre of a cell in the viewport of an unscrolled grid.
 inline QPoint cellCentre(FlexGrid *g, int row, int col)
 {
@@ -12,8 +18,8 @@ inline QPoint cellCentre(FlexGrid *g, int row, int col)
     for (int c = 0; c < col; ++c)
         x += g->ColWidth(c);
     for (int r = 0; r < row; ++r)
-        y += g->RowHeight(r);
-    return {twipsToPixels(x + g->ColWidth(col) / 2), twipsToPixels(y + g->RowHeight(row) / 2)};
+        y += shownRowHeight(g, r);
+    return {twipsToPixels(x + g->ColWidth(col) / 2), twipsToPixels(y + shownRowHeight(g, row) / 2)};
 }
 
 // A click on a cell as the user makes it, for an unscrolled grid.
@@ -30,10 +36,10 @@ inline QPoint scrolledCellCentre(FlexGrid *g, int row, int col)
     for (int c = 0; c < col; ++c)
         x += g->ColWidth(c);
     for (int r = g->TopRow(); r < row; ++r)
-        y += g->RowHeight(r);
+        y += shownRowHeight(g, r);
     if (g->TopRow() > 0)
-        y += g->RowHeight(0);
-    return {twipsToPixels(x + g->ColWidth(col) / 2), twipsToPixels(y + g->RowHeight(row) / 2)};
+        y += shownRowHeight(g, 0);
+    return {twipsToPixels(x + g->ColWidth(col) / 2), twipsToPixels(y + shownRowHeight(g, row) / 2)};
 }
 
 // Scrolls a long list so that the row shows, as the user does, then clicks

@@ -6,6 +6,7 @@
 #include "estimate/DeskFixture.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/ClikpadButton.h"
+#include "platform/controls/FlexGrid.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "platform/richtext/RtfReader.h"
@@ -124,6 +125,18 @@ inline frmRichText *customersLetter(const QString &text)
     w->myrtf1->setText(text);
     gDocNeedsSaving = true;
     return w;
+}
+
+// The quick bid's tear-off row as a user types it, and the list's total
+// when one is given.
+inline void typeTearOffRow(TEGDESK *desk, const QString &total = {})
+{
+    const QStringList row{QStringLiteral("Tear-off"), QStringLiteral("12"), QStringLiteral("$25.00"),
+                          QStringLiteral("$300.00")};
+    for (int c = 0; c < 4; ++c)
+        desk->GridQuick->setTextMatrix(1, c + 1, row[c]);
+    if (!total.isEmpty())
+        desk->GridQuick->setTextMatrix(16, 4, total);
 }
 
 // The customer's job, where a save puts it.
