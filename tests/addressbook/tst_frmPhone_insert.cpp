@@ -29,6 +29,7 @@
 #include "support/FreshRun.h"
 #include "support/MenuClicks.h"
 #include "support/TempFiles.h"
+#include "support/DeskTyping.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -113,19 +114,7 @@ CustomerRecord contact(const QString &last, const QString &first, const QString 
     return r;
 }
 
-void enter(QWidget *box, const QString &text)
-{
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
-}
 
-TEGDESK *shownDesk()
-{
-    TEGDESK *w = Forms::get<TEGDESK>();
-    if (!w->isVisible() && !showActive(w))
-        qWarning("estimate window not active");
-    return w;
-}
 
 // The roof area's squares, as the label under the measurements shows them.
 QString squares(const TEGDESK *w)

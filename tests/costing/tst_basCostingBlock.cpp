@@ -35,6 +35,7 @@
 #include "support/GridText.h"
 #include "support/TempFiles.h"
 #include "support/UnloadAll.h"
+#include "support/DeskTyping.h"
 #include "ui/ScriptedPrompts.h"
 
 #include <QAction>
@@ -68,11 +69,6 @@ void blockJobFile(const QString &path)
     putFile(path + "/keep", "x");
 }
 
-void enter(QWidget *box, const QString &text)
-{
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
-}
 
 void menu(QWidget *window, const char *name)
 {

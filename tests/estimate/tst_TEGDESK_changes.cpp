@@ -27,6 +27,7 @@
 #include "support/MenuClicks.h"
 #include "support/TempFiles.h"
 #include "support/UnloadAll.h"
+#include "support/DeskTyping.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -67,11 +68,6 @@ namespace {
 
 const QStringList kPaths{"File Exit by mouse", "Esc", "close box", "File New by mouse", "File Open by mouse"};
 
-void enter(QWidget *box, const QString &text)
-{
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
-}
 
 // The customer block as typed for the saved job.
 const QList<std::pair<const char *, const char *>> kCustomer{

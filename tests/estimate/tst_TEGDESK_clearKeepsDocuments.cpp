@@ -13,6 +13,7 @@
 #include "support/AppMain.h"
 #include "support/GridClicks.h"
 #include "support/JobPhotos.h"
+#include "support/DeskTyping.h"
 
 #include <QtEndian>
 #include <QtTest>
@@ -88,11 +89,6 @@ bool listsNone(TEGDESK *desk)
     return true;
 }
 
-void enter(QWidget *box, const QString &text)
-{
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
-}
 
 void typeOver(QWidget *box, const QString &text)
 {

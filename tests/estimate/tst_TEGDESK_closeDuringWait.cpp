@@ -25,6 +25,7 @@
 #include "support/GridClicks.h"
 #include "support/MenuClicks.h"
 #include "support/TempFiles.h"
+#include "support/DeskTyping.h"
 
 #include <QWindow>
 #include <QtTest>
@@ -48,19 +49,7 @@ namespace {
 
 const char kJob[] = "/Reyes 9 Pine Ct.bid";
 
-void enter(QWidget *box, const QString &text)
-{
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
-}
 
-TEGDESK *shownDesk()
-{
-    TEGDESK *w = Forms::get<TEGDESK>();
-    if (!w->isVisible() && !showActive(w))
-        qWarning("estimate window not active");
-    return w;
-}
 
 void measure(TEGDESK *w, const char *length, const char *width)
 {

@@ -25,6 +25,7 @@
 #include "support/GridClicks.h"
 #include "support/MenuClicks.h"
 #include "support/TempFiles.h"
+#include "support/DeskTyping.h"
 
 #include <QDir>
 #include <QWindow>
@@ -50,11 +51,6 @@ private:
 
 namespace {
 
-void enter(QWidget *box, const QString &text)
-{
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
-}
 
 void clickBox(CheckBox *box)
 {

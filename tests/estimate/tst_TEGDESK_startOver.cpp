@@ -28,6 +28,7 @@
 #include "support/FreshRun.h"
 #include "support/MenuClicks.h"
 #include "support/TempFiles.h"
+#include "support/DeskTyping.h"
 
 #include <QDir>
 #include <QtTest>
@@ -82,19 +83,7 @@ QStringList sheetTexts(TEGDESK *w)
     return texts(sheet.GridRecap.model);
 }
 
-void enter(QWidget *box, const QString &text)
-{
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
-}
 
-TEGDESK *shownDesk()
-{
-    TEGDESK *w = Forms::get<TEGDESK>();
-    if (!w->isVisible() && !showActive(w))
-        qWarning("estimate window not active");
-    return w;
-}
 
 // What the last job's documents say, as no other part of a job file does.
 const QStringList kLastJobsDocuments{"Dear Ann, our proposal", "$7,049.00", "Amount due: $7,461.35",
