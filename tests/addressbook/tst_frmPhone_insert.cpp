@@ -47,6 +47,8 @@ private slots:
     void newBidAsksAboutUnsavedChanges_data();
     void newBidAsksAboutUnsavedChanges();
     void olderLayoutJobIsASavedJob();
+    void reMeasuredJobIsStillASavedJob_data();
+    void reMeasuredJobIsStillASavedJob();
 
 private:
     TEGDESK *workJobA();
@@ -418,6 +420,44 @@ void tst_frmPhone_insert::olderLayoutJobIsASavedJob()
     QCOMPARE(countTitled(boxes, kNameChange), 1);
     QCOMPARE(w->txtLname->Text(), QStringLiteral("Harlow"));
     QCOMPARE(fileBytes(path), older);
+}
+
+void tst_frmPhone_insert::reMeasuredJobIsStillASavedJob_data()
+{
+    QTest::addColumn<bool>("byKey"); // Ctrl+R, else the Clear All button
+    QTest::newRow("Clear All") << false;
+    QTest::newRow("Ctrl+R") << true;
+}
+
+// Clear All and Ctrl+R re-measure the same job: another contact inserted
+// over it is still asked about, and Cancel keeps the job and its documents.
+void tst_frmPhone_insert::reMeasuredJobIsStillASavedJob()
+{
+    QFETCH(bool, byKey);
+    TEGDESK *w = workJobA();
+    QVERIFY(w);
+    {
+        Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(jobA())});
+        ScriptedMessageBoxes none;
+        QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuSave"));
+        QCOMPARE(none.asked().size(), 0);
+    }
+    const QByteArray saved = fileBytes(jobA());
+    {
+        ScriptedMessageBoxes defaults;
+        if (byKey)
+            QTest::keyClick(w->txtCity, Qt::Key_R, Qt::ControlModifier);
+        else
+            QTest::mouseClick(w->CmdClearAll, Qt::LeftButton);
+    }
+    QCOMPARE(squares(w), QStringLiteral("0")); // only the numbers went
+    QVERIFY(gSavedBidLoaded);
+    ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
+    QVERIFY(insertBrisco());
+    QCOMPARE(countTitled(boxes, kNameChange), 1);
+    QCOMPARE(w->txtLname->Text(), QStringLiteral("Reyes"));
+    QVERIFY(documentsHeld(w, true));
+    QCOMPARE(fileBytes(jobA()), saved);
 }
 
 TEGWELL_TEST_MAIN(tst_frmPhone_insert)
