@@ -22,6 +22,28 @@
 #include <QLineEdit>
 #include <QtTest>
 
+namespace {
+
+// The writer shown in its sentence list's edit mode, "Valley lined." typed
+// over the sentence box as a user types it.
+bool typeNewSentence(frmRichText *w)
+{
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w))
+        return false;
+    QTest::mouseClick(w->Option1[0], Qt::LeftButton);
+    if (!w->mEditMode)
+        return false;
+    QLineEdit *line = w->Combo1->lineEdit();
+    w->Combo1->setFocus();
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Backspace);
+    typeLetters(line, QStringLiteral("Valley lined."));
+    return true;
+}
+
+} // namespace
+
 class tst_frmRichText_sentenceLetters : public QObject {
     Q_OBJECT
 private slots:
@@ -112,16 +134,8 @@ void tst_frmRichText_sentenceLetters::listReadNotSureAsksNamingItsKind()
     {
         ScriptedMessageBoxes told; // the doubt, told once as the list is read
         w = Forms::get<frmRichText>();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        QTest::mouseClick(w->Option1[0], Qt::LeftButton);
+        QVERIFY(typeNewSentence(w));
     }
-    QVERIFY(w->mEditMode);
-    QLineEdit *line = w->Combo1->lineEdit();
-    w->Combo1->setFocus();
-    line->selectAll();
-    QTest::keyClick(line, Qt::Key_Backspace);
-    typeLetters(line, QStringLiteral("Valley lined."));
     ScriptedMessageBoxes boxes({MsgBoxResult::No});
     QTest::mouseClick(w->cmdSaveWords, Qt::LeftButton);
     QCOMPARE(boxes.asked().size(), 1);
@@ -153,15 +167,7 @@ void tst_frmRichText_sentenceLetters::listChangedElsewhereAsksFirst()
     const QString path = m_dir.filePath(QStringLiteral("Sentences.dat"));
     const QString read = codepage::toUnicode(fileBytes(path));
     auto *w = Forms::get<frmRichText>();
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
-    QTest::mouseClick(w->Option1[0], Qt::LeftButton);
-    QVERIFY(w->mEditMode);
-    QLineEdit *line = w->Combo1->lineEdit();
-    w->Combo1->setFocus();
-    line->selectAll();
-    QTest::keyClick(line, Qt::Key_Backspace);
-    typeLetters(line, QStringLiteral("Valley lined."));
+    QVERIFY(typeNewSentence(w));
 
     const QString added = read + QStringLiteral("Added elsewhere.\r\n");
     const QByteArray theirs = EncodedFile::bytesOf(added, utf16 ? Kind::Utf16LE : Kind::CodePage);

@@ -28,6 +28,7 @@
 #include "support/TempFiles.h"
 #include "support/UnloadAll.h"
 #include "support/DeskTyping.h"
+#include "support/AddressBookFolder.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -489,13 +490,7 @@ void tst_TEGDESK_changes::insertedContactIsAskedAbout()
         QVERIFY(w);
     }
     QVERIFY(!w->mIsDirty);
-    CustomerRecord r = CustomerRecord::blank();
-    r.Category = QStringLiteral("L");
-    r.LastName = QStringLiteral("Brisco");
-    r.FirstName = QStringLiteral("Tom");
-    r.Street = QStringLiteral("2 B St");
-    putFile(CustomerFile::DefaultPath(), r.encode());
-    gAddressBookView = 1;
+    bookHoldsBrisco();
     {
         ScriptedMessageBoxes boxes({MsgBoxResult(nameChange)});
         frmPhone *book = frmPhone::OpenFromEstimate(w);

@@ -26,6 +26,7 @@
 #include "support/MenuClicks.h"
 #include "support/TempFiles.h"
 #include "support/DeskTyping.h"
+#include "support/AddressBookFolder.h"
 
 #include <QWindow>
 #include <QtTest>
@@ -153,13 +154,7 @@ void tst_TEGDESK_closeDuringWait::closedDuringTheSavedNotice()
     const bool insert = command == QLatin1String("Insert No");
     QPointer<frmPhone> book;
     if (insert) {
-        CustomerRecord r = CustomerRecord::blank();
-        r.Category = QStringLiteral("L");
-        r.LastName = QStringLiteral("Brisco");
-        r.FirstName = QStringLiteral("Tom");
-        r.Street = QStringLiteral("2 B St");
-        putFile(CustomerFile::DefaultPath(), r.encode());
-        gAddressBookView = 1;
+        bookHoldsBrisco();
         book = frmPhone::OpenFromEstimate(w);
         QVERIFY(book);
         QTest::keyClicks(book->txtFind, "bri");

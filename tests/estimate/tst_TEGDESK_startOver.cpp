@@ -29,6 +29,7 @@
 #include "support/MenuClicks.h"
 #include "support/TempFiles.h"
 #include "support/DeskTyping.h"
+#include "support/AddressBookFolder.h"
 
 #include <QDir>
 #include <QtTest>
@@ -188,13 +189,7 @@ void tst_TEGDESK_startOver::startingOverLeavesANewWindowsRecap()
     } else if (way == QLatin1String("New")) {
         QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuNew"));
     } else {
-        CustomerRecord r = CustomerRecord::blank();
-        r.Category = QStringLiteral("L");
-        r.LastName = QStringLiteral("Brisco");
-        r.FirstName = QStringLiteral("Tom");
-        r.Street = QStringLiteral("2 B St");
-        putFile(CustomerFile::DefaultPath(), r.encode());
-        gAddressBookView = 1;
+        bookHoldsBrisco();
         frmPhone *book = frmPhone::OpenFromEstimate(w);
         QVERIFY(book);
         QTest::keyClicks(book->txtFind, "bri");

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "addressbook/CustomerFile.h"
+#include "addressbook/CustomerRecord.h"
 #include "app/globals.h"
+#include "support/TempFiles.h"
 
 #include <QString>
 
@@ -12,5 +15,17 @@ inline void useAddressBookFolder(const QString &folder)
     gDataRoot = folder;
     gSavingEstimate = false;
     gSaveByMode = 1;
+    gAddressBookView = 1;
+}
+
+// The book holds one contact, Tom Brisco of 2 B St, listed by last name.
+inline void bookHoldsBrisco()
+{
+    CustomerRecord r = CustomerRecord::blank();
+    r.Category = QStringLiteral("L");
+    r.LastName = QStringLiteral("Brisco");
+    r.FirstName = QStringLiteral("Tom");
+    r.Street = QStringLiteral("2 B St");
+    putFile(CustomerFile::DefaultPath(), r.encode());
     gAddressBookView = 1;
 }
