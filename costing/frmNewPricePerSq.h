@@ -131,7 +131,9 @@ public:
 
     // ---- file (frmNewPricePerSq_file.cpp)
     void ProcessGrids();
-    void SaveGridData();
+    // True when the worksheet was written; false when a question, a refusal
+    // or a failure left the file as it was (the grids keep their changes).
+    bool SaveGridData();
     bool shippedMayReplaceFile();
     // texts: the six parts the save writes; notWorkedOut: the figures it
     // writes empty, as not worked out.

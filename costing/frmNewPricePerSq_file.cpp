@@ -489,12 +489,16 @@ void frmNewPricePerSq::ProcessGrids()
         // The size first: a file past the limit is not read at all.
         if (file.size() > kMaxFileBytes)
             throw AppError(7, QStringLiteral("it is larger than 1 MiB"));
-        const QByteArray bytes = file.read(kMaxFileBytes + 1);
+        // The bytes and their version from one descriptor.
+        const EncodedFile::Versioned got = EncodedFile::readVersioned(file, kMaxFileBytes);
         file.close();
+        if (got.cut)
+            throw AppError(7, QStringLiteral("it is larger than 1 MiB"));
+        const QByteArray &bytes = got.bytes;
         const QStringList shipped = ReadSegments(basNewFileName::ResourceBytes(122));
         const EncodedFile::Read read = EncodedFile::fromBytes(bytes);
-        EncodedFile::remember(mDataFilePath, read);
-        mDataVersion = EncodedFile::versionOf(mDataFilePath, &bytes);
+        EncodedFile::remember(mDataFilePath, read, got.version);
+        mDataVersion = got.version;
         const QString text = read.text;
         Sheet sheet = readSheet(text, shipped);
         sheet.mended << rowsOfOtherWidth(sheet.reading.texts, shipped);
@@ -663,7 +667,7 @@ bool frmNewPricePerSq::damageMayBeWritten(const QString &block, const QStringLis
            == MsgBoxResult::Yes;
 }
 
-void frmNewPricePerSq::SaveGridData()
+bool frmNewPricePerSq::SaveGridData()
 {
     int line = 0;
     try {
@@ -691,30 +695,14 @@ void frmNewPricePerSq::SaveGridData()
         if (!refused.isEmpty()) {
             MsgBox(refused + QStringLiteral("\r\n\r\nThe worksheet cannot be saved into it; it keeps your changes."),
                    MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbExclamation, App::Title());
-            return;
-        }
-        // A file another program changed since it was read is asked about
-        // first; Yes writes the worksheet in the kind the file has now, and
-        // what the old bytes held (signs, doubt) no longer applies.
-        if (mFileNotRead.isEmpty()) {
-            const EncodedFile::Overwrite over = EncodedFile::overwrite(mDataFilePath, mDataVersion, mDataEncoding,
-                                                                       block, QStringLiteral("the worksheet"));
-            if (!over.go)
-                return;
-            if (over.changed) {
-                mDataEncoding = over.kind;
-                mDataSure = true;
-                mDataClean = true;
-                mDataSigns = 0;
-                takeLettersOf(mDataEncoding);
-            }
+            return false;
         }
         QByteArray bytes = TextEncoding::mark(mDataEncoding) + TextEncoding::encode(block, mDataEncoding);
         if (!fitsTheRead(bytes.size()))
-            return;
+            return false;
         if (!mFileNotRead.isEmpty() ? !shippedMayReplaceFile()
                                     : !damageMayBeWritten(block, texts, int(notWorkedOut.size())))
-            return;
+            return false;
         // The question said the worksheet is written as it shows: a row of
         // the file with a cell fewer is, and the next read finds it whole.
         if (!mDataMended.isEmpty()) {
@@ -722,11 +710,35 @@ void frmNewPricePerSq::SaveGridData()
                 texts[i] = widthAsShown(mFileRows[i]).merged(clips[i]);
             bytes = TextEncoding::mark(mDataEncoding) + TextEncoding::encode(GridDataSegment::Join(texts), mDataEncoding);
             if (!fitsTheRead(bytes.size()))
-                return;
+                return false;
         }
-        savefile::writeWholeOrRaise(mDataFilePath, bytes);
-        EncodedFile::wrote(mDataFilePath, mDataEncoding, true);
-        mDataVersion = EncodedFile::versionOf(mDataFilePath, &bytes);
+        // Last, right before the write: a file another program changed
+        // since it was read is asked about; Yes writes the worksheet in the
+        // kind and row end the file has now. A file not read was asked
+        // about above.
+        QStringList writtenTexts = texts;
+        const EncodedFile::Rewrite written = EncodedFile::rewrite(
+            mDataFilePath, mFileNotRead.isEmpty() ? mDataVersion : EncodedFile::Version{}, mDataEncoding,
+            GridDataSegment::Join(texts), QStringLiteral("the worksheet"),
+            [&](const EncodedFile::Target &target) -> std::optional<QByteArray> {
+                writtenTexts = texts;
+                if (!target.changed)
+                    return bytes;
+                for (QString &text : writtenTexts)
+                    text = target.ended(text);
+                const QByteArray made =
+                    TextEncoding::mark(target.kind) + TextEncoding::encode(GridDataSegment::Join(writtenTexts), target.kind);
+                if (!fitsTheRead(made.size()))
+                    return std::nullopt;
+                return made;
+            });
+        if (!written.written)
+            return false;
+        if (written.target.changed) {
+            mDataEncoding = written.target.kind;
+            takeLettersOf(mDataEncoding);
+        }
+        mDataVersion = written.version;
         mFileNotRead.clear();
         mDataClean = true;
         mDataSure = true;
@@ -734,7 +746,7 @@ void frmNewPricePerSq::SaveGridData()
         mDataMended.clear();
         const QList<FlexGrid *> grids = fileGrids();
         for (int i = 0; i < 6 && i < mFileRows.size(); ++i)
-            mFileRows[i].saved(texts[i], clips[i], grids[i]->Rows(), grids[i]->Cols());
+            mFileRows[i].saved(writtenTexts[i], clips[i], grids[i]->Rows(), grids[i]->Cols());
         line = 40;
         if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn())
             SaveDataFileToFlash(QStringLiteral("PPSNumbers.dat"));
@@ -746,9 +758,11 @@ void frmNewPricePerSq::SaveGridData()
         settleOptions();
         line = 60;
         ShowNoticePicture(this, picBtmMsg, QStringLiteral("Your changes have been saved "), true);
+        return true;
     } catch (const AppError &e) {
         ReportError(QStringLiteral("Error"), objectName(), QStringLiteral("Sub SaveGridData"), line, e.number(),
                     e.description());
         LogError(e.number(), e.description(), QStringLiteral("Sub SaveGridData"), line);
+        return false;
     }
 }

@@ -618,7 +618,14 @@ void frmNewPricePerSq::Form_QueryUnload(bool &Cancel)
                 txtProfit_Change();
                 AddUpTotalPriceColumns();
             }
-            SaveGridData();
+            // Not saved (a No to a question of the Save, a refusal, a
+            // failure): the close is called off, the changes still shown.
+            if (!SaveGridData()) {
+                Cancel = true;
+                ManagePics(QLatin1String(questions[q].tab));
+                show();
+                return;
+            }
             ClipGrid();
             if (!Cancel)
                 hideBalloonsAndShowDesk();

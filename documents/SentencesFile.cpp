@@ -51,11 +51,12 @@ Contents read(const QString &path)
         Raise(ErrNo::PathFileAccess, QStringLiteral("The sentence list \"%1\" cannot be read: %2. It was left unchanged.")
                                          .arg(QDir::toNativeSeparators(path), why));
     }
-    const QByteArray bytes = file.read(kMaxBytes);
-    const EncodedFile::Read read = EncodedFile::fromBytes(bytes);
-    EncodedFile::remember(path, read);
+    // The bytes and their version from one descriptor.
+    const EncodedFile::Versioned got = EncodedFile::readVersioned(file, kMaxBytes);
+    const EncodedFile::Read read = EncodedFile::fromBytes(got.bytes);
+    EncodedFile::remember(path, read, got.version);
     Contents contents;
-    contents.version = EncodedFile::versionOf(path, &bytes);
+    contents.version = got.version;
     contents.encoding = read.kind;
     contents.sure = read.sure;
     splitLines(read.text, contents);

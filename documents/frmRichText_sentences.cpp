@@ -16,7 +16,6 @@
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/listcollation.h"
 #include "platform/files/RegularFile.h"
-#include "platform/files/savefile.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbstring.h"
@@ -446,23 +445,28 @@ bool frmRichText::WriteRecord()
                                  "It was left unchanged.")
                       .arg(QDir::toNativeSeparators(mSentencesPath)));
         const QString text = SentencesFile::merged(m_sentencesRead, lines);
-        // Another program's change since the read is asked about first; Yes
-        // writes the list in the kind the file has now.
-        const EncodedFile::Overwrite over = EncodedFile::overwrite(mSentencesPath, m_sentencesRead.version,
-                                                                   m_sentencesEncoding, text, QStringLiteral("the list"));
         // No leaves the file as it is, byte for byte.
-        if (!over.go || (!over.changed && !m_sentencesClean && !signsAgreed())) {
+        if (!m_sentencesClean && !signsAgreed()) {
             mLastSavedSentence.clear();
             return false;
         }
-        const QByteArray bytes = SentencesFile::encodeText(text, over.kind);
-        if (!sentencesFitTheRead(bytes)) {
+        // Last, right before the write: another program's change since the
+        // read is asked about; Yes writes the list in the kind and line end
+        // the file has now.
+        const EncodedFile::Rewrite written = EncodedFile::rewrite(
+            mSentencesPath, m_sentencesRead.version, m_sentencesEncoding, text, QStringLiteral("the list"),
+            [&](const EncodedFile::Target &target) -> std::optional<QByteArray> {
+                const QByteArray bytes = SentencesFile::encodeText(target.ended(text), target.kind);
+                if (!sentencesFitTheRead(bytes))
+                    return std::nullopt;
+                return bytes;
+            });
+        if (!written.written) {
             mLastSavedSentence.clear();
             return false;
         }
-        savefile::writeWholeOrRaise(mSentencesPath, bytes);
-        m_sentencesEncoding = over.kind;
-        EncodedFile::wrote(mSentencesPath, m_sentencesEncoding, true);
+        m_sentencesEncoding = written.target.kind;
+        m_sentencesRead.version = written.version;
     } catch (const AppError &e) {
         const QString heading = QStringLiteral("Public Sub WriteRecord()");
         ReportError(gSystemInfoText, QStringLiteral("frmRichText"), heading, 0, e.number(), e.description());

@@ -136,21 +136,23 @@ Head readHead(const QString &path, qint64 maxBytes, bool wholeRows)
 {
     Head head;
     head.source.limit = maxBytes;
-    QFile file(path);
-    if (!file.exists()) {
+    if (!QFile::exists(path)) {
         head.source.version = EncodedFile::versionOf(path);
         return head;
     }
     RegularFile::require(path);
+    QFile file(path);
     if (!RegularFile::open(file, QIODevice::ReadOnly))
         Raise(ErrNo::PathFileAccess);
-    const qint64 size = file.size();
-    const QByteArray bytes = file.read(qBound<qint64>(0, maxBytes, size));
-    head.source.cut = size > maxBytes;
-    head.source.version = EncodedFile::versionOf(path, head.source.cut ? nullptr : &bytes);
+    // The bytes and their version from one descriptor: the version is of
+    // exactly what the list shows.
+    const EncodedFile::Versioned got = EncodedFile::readVersioned(file, maxBytes);
+    const QByteArray &bytes = got.bytes;
+    head.source.cut = got.cut;
+    head.source.version = got.version;
     const EncodedFile::Read read = head.source.cut ? cutRead(path, bytes) : EncodedFile::fromBytes(bytes);
     if (!head.source.cut)
-        EncodedFile::remember(path, read);
+        EncodedFile::remember(path, read, got.version);
     const bool sure = read.sure;
     const TextEncoding::Kind kind = read.kind;
     const qsizetype markSize = read.markSize;
@@ -358,17 +360,11 @@ void List::saved(const QString &written, const QString &blockText, int rows, int
         asShown[i] = now[i];
 }
 
-bool List::changedOnDisk(const QString &path) const
-{
-    return EncodedFile::changedSince(path, version);
-}
-
 bool List::dropsUnread(const QString &path, const QString &blockText) const
 {
+    (void)path;
     if (!cut)
         return false;
-    if (changedOnDisk(path))
-        return true;
     if (!extraRows.isEmpty())
         return false;
     const QStringList lines = FlexGridModel::ClipRows(blockText);
@@ -410,11 +406,7 @@ QString List::loss(const QString &path, const QString &blockText) const
     if (!cut)
         return lost.join(u' ');
     const QString size = QStringLiteral("%L1 KB").arg(limit / 1024);
-    if (changedOnDisk(path)) {
-        lost << QStringLiteral("The list shows only the first part of it (%1), and it has changed since: saving "
-                               "writes the list as shown, and the rest of the file is lost.")
-                    .arg(size);
-    } else if (dropsUnread(path, blockText)) {
+    if (dropsUnread(path, blockText)) {
         lost << QStringLiteral("Row %1 of the file and every row after it were not read (the file is larger than "
                                "the list takes, %2). Saving writes the rows typed from row %1 on in their place: "
                                "the rows of the file from row %1 on are lost.")
@@ -495,24 +487,15 @@ bool fitsTheRead(const QString &path, const List &list, const QString &text, con
 
 std::optional<QString> save(const QString &path, List &list, const QString &blockText, const QString &kind)
 {
-    // A file another program changed since the read is asked about first;
-    // Yes writes the list as shown, whole, in the kind the file has now.
-    const EncodedFile::Overwrite over =
-        EncodedFile::overwrite(path, list.version, list.encoding, list.merged(blockText), QStringLiteral("the list"));
-    if (!over.go)
-        return std::nullopt;
-    // What the read could not keep is asked about only of the file read.
-    const QString lost = over.changed ? QString() : list.loss(path, blockText);
-    // What Yes to the question would write: the signs, and the rest of the
+    // What the read could not keep is asked about of the file as read; the
+    // file itself is looked at again only right before it is written.
+    const QString lost = list.loss(path, blockText);
+    // What Yes to that question writes: the signs, and the rest of a cut
     // file only where it was not said lost.
     List next = list;
-    if (over.changed) {
-        next.cut = false;
-        next.encoding = over.kind;
-    } else if (!lost.isEmpty() && next.dropsUnread(path, blockText)) {
-        next.cut = false;
-    }
-    if (over.changed || !lost.isEmpty()) {
+    if (!lost.isEmpty()) {
+        if (next.dropsUnread(path, blockText))
+            next.cut = false;
         next.clean = true;
         next.mended = 0;
         next.sure = true;
@@ -531,15 +514,42 @@ std::optional<QString> save(const QString &path, List &list, const QString &bloc
             != MsgBoxResult::Yes)
             return std::nullopt;
     }
-    if (next.cut)
-        savefile::replaceRangeOrRaise(path, 0, next.tailFrom, head);
-    else
-        savefile::writeWholeOrRaise(path, head);
-    EncodedFile::wrote(path, next.encoding, !next.cut);
-    list = next;
-    list.tailFrom = list.cut ? head.size() : -1;
-    list.version = EncodedFile::versionOf(path, list.cut ? nullptr : &head);
-    return text;
+    // Over another program's change, on the user's Yes: the list as shown,
+    // whole, in the kind and row end the file has now.
+    List made = next;
+    QString madeText = text;
+    const auto maker = [&](const EncodedFile::Target &target) -> std::optional<QByteArray> {
+        made = next;
+        madeText = text;
+        if (!target.changed)
+            return head;
+        made.cut = false;
+        made.encoding = target.kind;
+        made.clean = true;
+        made.mended = 0;
+        made.sure = true;
+        madeText = target.ended(made.merged(blockText));
+        const QByteArray whole = TextEncoding::mark(made.encoding) + TextEncoding::encode(madeText, made.encoding);
+        if (!fitsTheRead(path, made, madeText, whole, kind))
+            return std::nullopt;
+        return whole;
+    };
+    const auto writer = [&](const QByteArray &bytes) {
+        if (!made.cut) {
+            savefile::writeWholeOrRaise(path, bytes);
+            return true;
+        }
+        savefile::replaceRangeOrRaise(path, 0, made.tailFrom, bytes);
+        return false;
+    };
+    const EncodedFile::Rewrite written =
+        EncodedFile::rewrite(path, list.version, list.encoding, text, QStringLiteral("the list"), maker, writer);
+    if (!written.written)
+        return std::nullopt;
+    list = made;
+    list.tailFrom = list.cut ? written.bytes.size() : -1;
+    list.version = written.version;
+    return madeText;
 }
 
 void tellDamaged(const QString &path, const QString &kind, const QString &what, const QString &kept,

@@ -56,7 +56,7 @@ struct List {
     qint64 limit = kListBytes; // the most bytes a read takes
     qint64 tailFrom = -1;    // cut: the byte where the part not read begins
     // The file as read or last saved: a save over another program's change
-    // asks first (EncodedFile::overwrite).
+    // asks first (EncodedFile::rewrite).
     EncodedFile::Version version;
 
     // cellChars > 0: a longer cell shows its first cellChars characters
@@ -78,30 +78,30 @@ struct List {
     // the user; empty when it keeps everything the file holds.
     QString loss(const QString &path, const QString &blockText) const;
     // Whether a save of blockText cannot write back the part of a cut file
-    // not read: the file changed since, or rows were typed in its place.
+    // not read: rows were typed in its place. (A file changed since the read
+    // is the rule's question, EncodedFile::rewrite.)
     bool dropsUnread(const QString &path, const QString &blockText) const;
-    // Whether the file at path is no longer as it was read or saved.
-    bool changedOnDisk(const QString &path) const;
     // Row i (0-based, a row read) of the block written back: each cell the
     // block still shows as read is written as the file held it.
     QString keptRow(int i, const QString &blockRow) const;
 };
 
 // The list in the file at path, read as read() does (blanks at both ends of
-// the text dropped) for a block of rows x cols. The size is checked before
-// a byte is read: no more than maxBytes are.
+// the text dropped) for a block of rows x cols: no more than maxBytes are
+// kept, the rest of a larger file read only for its version.
 List readList(const QString &path, qint64 maxBytes, int rows, int cols, int cellChars = 0);
 
 // Saves the block's text into the list's file (List::merged), in the file's
 // encoding, the part of a cut file that was not read written back after it
-// as it was. A file another program changed since the list was read is
-// asked about first (EncodedFile::overwrite): No gives nothing, Yes writes
-// the list as shown, whole, in the kind the file has now. When the save cannot keep all the file holds, the user is told
+// as it was. When the save cannot keep all the file holds, the user is told
 // what would be lost and asked first; No leaves the file as it is and gives
 // nothing. A list that its next read would not take back whole (past the
 // list's limit) is not written: the user is told by how much and what to
-// do, and nothing is given. Gives the text written; a failed write raises
-// AppError 75.
+// do, and nothing is given. Last, right before the write, a file another
+// program changed since the list was read is asked about
+// (EncodedFile::rewrite): No gives nothing, Yes writes the list as shown,
+// whole, in the kind and row end the file has now. Gives the text written;
+// a failed write raises AppError 75.
 std::optional<QString> save(const QString &path, List &list, const QString &blockText, const QString &kind);
 
 // Tells the user, once for each state of the file, that the file at path

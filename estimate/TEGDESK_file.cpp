@@ -105,8 +105,15 @@ void TEGDESK::Form_QueryUnload(bool &Cancel)
                                        QStringLiteral("Save changes to Quick Grid ?"));
             if (a == MsgBoxResult::Cancel)
                 return keepOpen();
-            if (a == MsgBoxResult::Yes)
+            if (a == MsgBoxResult::Yes) {
                 cmdSaveQuickGrid_Click();
+                // Not saved (a No to a question of the Save, a failure): the
+                // Exit is called off, the rows still on screen.
+                if (mQuickGridDirty) {
+                    showPanelClear(PicQuickBid);
+                    return keepOpen();
+                }
+            }
         }
         if (mIsDirty) {
             const MsgBoxResult a = ask(QStringLiteral("The text in Tegwell has changed.    "),
@@ -276,6 +283,13 @@ bool TEGDESK::CheckForDirt()
             != MsgBoxResult::Yes)
             return true;
         cmdSaveQuickGrid_Click();
+        if (mQuickGridDirty) {
+            showPanelClear(PicQuickBid);
+            Show();
+            showDownloadWindow(false);
+            gSaveCancelled = true;
+            return false;
+        }
     }
     FormUnloadSettings();
     return true;

@@ -5,6 +5,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
+class QFile;
+
 // The one reader of an encoded text file: every list, log and settings
 // file is read through it, so that all of them agree on a file's kind,
 // on whether its bytes decided that kind, and on what was mended. A write
@@ -13,6 +18,8 @@
 namespace EncodedFile {
 
 using Kind = TextEncoding::Kind;
+
+struct Version;
 
 struct Read {
     QString text;               // the characters, the mark left off
@@ -71,6 +78,9 @@ inline constexpr qint64 kReadingBytes = 16 * 1024 * 1024;
 // read, just taken of the file at path by a reader of its own (cut: the
 // read stopped before the file's end), kept as the file's reading.
 void remember(const QString &path, const Read &read, bool cut = false);
+// The same for a read whose version was taken from its descriptor: the
+// reading is kept for that version, not for a stat taken after the read.
+void remember(const QString &path, const Read &read, const Version &version, bool cut = false);
 // The run's reading of the file at path; a file no reader read as it now
 // stands is read for it once (at most kReadingBytes). A file that cannot
 // be read reads as missing.
@@ -113,49 +123,111 @@ LogLine logLine(const QString &path, const QString &entry);
 void forgetReadings();
 
 // One version of a file as a window read it (or last wrote it): what one
-// stat tells of it and a digest of its bytes. A window keeps it with its
-// rows, so that its Save finds a change another program (a second copy of
-// the program, an editor left open) made meanwhile.
+// stat of the open descriptor told of it before its bytes were read, and a
+// digest of those bytes. A window keeps it with its rows, so that its Save
+// finds a change another program (a second copy of the program, an editor
+// left open) made meanwhile.
 struct Version {
     bool known = false;  // taken: a window that read nothing asks nothing
     bool exists = false;
     qint64 device = 0;
     qint64 inode = 0;
-    qint64 size = -1;
+    qint64 size = -1;    // of the bytes the digest is of
     qint64 modifiedNs = 0;
     qint64 changedNs = 0;
-    // Taken within a clock tick of its last change: a second change in
-    // that tick may carry the same times, so the bytes decide.
+    // Taken within a clock tick of its last change (or of bytes the
+    // program wrote): a second change in that tick may carry the same
+    // times, so the bytes decide.
     bool racy = true;
     QByteArray digest; // of the whole file; empty past kReadingBytes
 };
 
-// The version of the file at path, just read: bytes are the whole file as
-// the reader took it; without them (a reader that stopped in it) the file
-// is read again for its digest.
+// A file's bytes and the version that describes exactly them, both taken
+// through one open descriptor: its stat before the first byte is read, the
+// digest of every byte read. A change landing at any moment after the open
+// shows either in the bytes or, later, against them; none is missed.
+struct Versioned {
+    QByteArray bytes;  // the file's first maxBytes bytes
+    bool cut = false;  // it holds more: read on only for the digest
+    Version version;
+};
+// file, open for reading and not yet read from, read through its
+// descriptor: at most maxBytes kept, the rest (to kReadingBytes) read for
+// the digest. A failed read raises AppError 57.
+Versioned readVersioned(QFile &file, qint64 maxBytes);
+// The file at path, read so. A missing file gives no bytes and the version
+// of nothing there; one refused or not opened raises 75 (RegularFile's
+// refusal names it).
+Versioned readVersioned(const QString &path, qint64 maxBytes);
+// For tests: called with the path right after a versioned read took its
+// bytes from the descriptor, before it returns, so that a test can change
+// the file at the one moment a version taken after the read would miss.
+void setReadSeam(std::function<void(const QString &path)> seam);
+
+// The version of the file at path as it stands, read through a descriptor
+// now. bytes: what a reader took of it whole; when the file holds other
+// bytes by now, the version is of bytes, and the next look decides by the
+// bytes alone, so that a change landing after that reader's read is seen.
 Version versionOf(const QString &path, const QByteArray *bytes = nullptr);
 // Whether the file at path is no longer the version a window took: another
 // program wrote other bytes, made it or removed it. A file written again
 // with the same bytes is the same.
 bool changedSince(const QString &path, const Version &asRead);
 
-// Before a Save of `what` ("the list", "the worksheet") that rewrites the
-// file at path whole from a window's text, read as asRead in kindRead: the
-// one check every list and the worksheet go through.
+// The question the rule asks (see rewrite): whether the Save of `what`
+// ("the list", "the worksheet") may go over the file at path, read as
+// asRead in kindRead, window's text.
 struct Overwrite {
     bool go = true;       // false: the user said No, and nothing is written
     bool changed = false; // another program changed the file since the read
     Kind kind = Kind::CodePage; // the kind the Save writes in
+    QString lineEnd;      // changed: the file's row end now; empty when it has none
+    Version now;          // changed: the file the question was about
 };
 // A file as it was read gives kindRead, unasked, and so does one removed
 // since or replaced by what is no file (the writer names that). A file
-// another program changed since is asked about first, named, No by default: Yes writes the
-// window's text over it in the kind the file has now (read again), so a
-// file re-saved in another kind is not turned back; where that kind cannot
-// hold a letter of text, the question says so and Yes writes in kindRead;
-// where its bytes do not tell it for sure, the question names the doubt.
+// another program changed since is asked about first, named, No by
+// default: Yes writes the window's text over it in the kind the file has
+// now, its rows ended as they end now, so a file re-saved in another kind
+// is not turned back; where that kind cannot hold a letter of text, the
+// question says so and Yes writes in kindRead; where its bytes do not tell
+// it for sure, the question names the doubt.
 Overwrite overwrite(const QString &path, const Version &asRead, Kind kindRead, const QString &text,
                     const QString &what);
+
+// ---- The one rule every rewrite of a file from an earlier read goes through
+
+// What the bytes of a rewrite are made in.
+struct Target {
+    Kind kind = Kind::CodePage;
+    bool changed = false; // written over another program's change, on the user's Yes
+    QString lineEnd;      // changed: the row end every row takes; empty: the window's own
+    // text with its row ends (CR LF, CR, LF) made lineEnd's; text itself without one.
+    QString ended(const QString &text) const;
+};
+// The bytes for a target; nothing when they may not be written (the maker
+// told the user why, e.g. past the next read's limit).
+using Maker = std::function<std::optional<QByteArray>(const Target &target)>;
+// Writes bytes (raising as savefile does); true when the file is then those
+// bytes alone, false when they replaced only its start.
+using Writer = std::function<bool(const QByteArray &bytes)>;
+
+struct Rewrite {
+    bool written = false;
+    Target target;      // what was written in
+    QByteArray bytes;   // as written
+    Version version;    // of the file as written: the next Save's asRead
+};
+// The rule, called once every other question of the Save is answered:
+// makes the bytes in kindRead, and compares the file with asRead right
+// before the write, with no event between the two. A file changed since is
+// asked about (overwrite): No writes nothing; Yes makes the bytes again in
+// the file's kind and row end now and compares again with the file the
+// question was about, asking anew should it change once more. The write is
+// writer's (default: the whole file, atomically); the run's reading learns
+// it (wrote).
+Rewrite rewrite(const QString &path, const Version &asRead, Kind kindRead, const QString &text, const QString &what,
+                const Maker &make, const Writer &writer = {});
 
 // The doubt about a kind read not for sure, as a clause, in the words
 // every reader uses ("it is UTF-16 without a byte-order mark, and its bytes

@@ -144,13 +144,14 @@ std::optional<Reading> readFor(const QString &path)
 
 } // namespace
 
-void remember(const QString &path, const Read &read, bool cut)
+namespace {
+
+void keep(const QString &path, const Read &read, const Identity &identity, bool trusted, bool cut)
 {
     const QString key = keyOf(path);
     Held held;
-    if (!identityOf(path, held.identity))
-        return;
-    held.trusted = nowNs() - std::max(held.identity.modifiedNs, held.identity.changedNs) >= kRacyNs;
+    held.identity = identity;
+    held.trusted = trusted;
     Reading &r = held.reading;
     r.exists = true;
     r.kind = read.kind;
@@ -163,6 +164,26 @@ void remember(const QString &path, const Read &read, bool cut)
     if (const std::optional<Held> was = heldFor(key))
         r.agreed = was->reading.agreed && was->reading.kind == r.kind && was->identity == held.identity;
     hold(key, held);
+}
+
+} // namespace
+
+void remember(const QString &path, const Read &read, bool cut)
+{
+    Identity identity;
+    if (!identityOf(path, identity))
+        return;
+    keep(path, read, identity, nowNs() - std::max(identity.modifiedNs, identity.changedNs) >= kRacyNs, cut);
+}
+
+void remember(const QString &path, const Read &read, const Version &version, bool cut)
+{
+    if (!version.known || !version.exists)
+        return;
+    // The stat the bytes were read after: a change since is another identity.
+    const Identity identity{dev_t(version.device), ino_t(version.inode), version.size, version.modifiedNs,
+                            version.changedNs};
+    keep(path, read, identity, !version.racy, cut);
 }
 
 Reading reading(const QString &path)

@@ -1,14 +1,17 @@
-// A file's version as a window read it, and the check every Save of a
-// whole list or worksheet makes against it (EncodedFile::overwrite).
+// A file's version as a window read it, and the one rule every rewrite of
+// a file from an earlier read goes through (EncodedFile::rewrite).
 #include "platform/files/EncodedFile.h"
 
 #include "platform/files/RegularFile.h"
+#include "platform/files/savefile.h"
+#include "platform/runtime/AppError.h"
 #include "platform/runtime/codepage.h"
 #include "platform/system/msgbox.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <ctime>
 #include <sys/stat.h>
@@ -26,14 +29,20 @@ qint64 ns(const struct timespec &t)
     return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-// What one stat says of the file at path; not there (or not a regular
-// file): exists stays false.
-Version statOf(const QString &path)
+qint64 nowNs()
+{
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return ns(now);
+}
+
+// What one stat says of a file; not there (or not a regular file): exists
+// stays false.
+Version fromStat(int result, const struct stat &st)
 {
     Version v;
     v.known = true;
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (result != 0 || !S_ISREG(st.st_mode))
         return v;
     v.exists = true;
     v.device = qint64(st.st_dev);
@@ -41,10 +50,28 @@ Version statOf(const QString &path)
     v.size = qint64(st.st_size);
     v.modifiedNs = ns(st.st_mtim);
     v.changedNs = ns(st.st_ctim);
-    struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    v.racy = ns(now) - std::max(v.modifiedNs, v.changedNs) < kRacyNs;
+    v.racy = nowNs() - std::max(v.modifiedNs, v.changedNs) < kRacyNs;
     return v;
+}
+
+Version statOf(const QString &path)
+{
+    struct stat st {};
+    const int result = ::stat(QFile::encodeName(path).constData(), &st);
+    return fromStat(result, st);
+}
+
+Version statOfDescriptor(int fd)
+{
+    struct stat st {};
+    const int result = fd < 0 ? -1 : ::fstat(fd, &st);
+    return fromStat(result, st);
+}
+
+std::function<void(const QString &)> &readSeam()
+{
+    static std::function<void(const QString &)> seam;
+    return seam;
 }
 
 bool sameStat(const Version &a, const Version &b)
@@ -58,20 +85,33 @@ QByteArray digestOf(const QByteArray &bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
-// The digest of the file at path, read whole; empty past kReadingBytes or
-// when it cannot be read.
+// The digest of the file at path as it stands, read whole through one
+// descriptor; empty past kReadingBytes or when it cannot be read.
 QByteArray digestOfFile(const QString &path)
 {
     // What is no file is left unopened, and unnamed: its writer names it.
     if (RegularFile::kindOf(path) != RegularFile::Kind::Regular)
         return QByteArray();
     QFile f(path);
-    if (!RegularFile::open(f, QIODevice::ReadOnly) || f.size() > kReadingBytes)
+    if (!RegularFile::open(f, QIODevice::ReadOnly))
         return QByteArray();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&f))
+    try {
+        return readVersioned(f, kReadingBytes).version.digest;
+    } catch (const AppError &) {
         return QByteArray();
-    return hash.result();
+    }
+}
+
+// The row end the file's first row ends with; empty when it has none.
+QString firstLineEnd(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n')
+            return QStringLiteral("\n");
+        if (text[i] == u'\r')
+            return i + 1 < text.size() && text[i + 1] == u'\n' ? QStringLiteral("\r\n") : QStringLiteral("\r");
+    }
+    return QString();
 }
 
 // The first letter of text kind cannot hold, empty when it holds them all.
@@ -89,11 +129,83 @@ QString firstLetterLacking(const QString &text, Kind kind)
 
 } // namespace
 
+Versioned readVersioned(QFile &file, qint64 maxBytes)
+{
+    constexpr qint64 kBlock = 1024 * 1024;
+    Versioned out;
+    // Before the first byte: whatever lands after it shows in the bytes, or
+    // later against their digest.
+    out.version = statOfDescriptor(file.handle());
+    out.bytes = RegularFile::readAtMost(file, maxBytes);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(out.bytes);
+    qint64 total = out.bytes.size();
+    bool whole = total <= kReadingBytes;
+    if (total > maxBytes) {
+        out.cut = true;
+        out.bytes.truncate(maxBytes);
+        while (whole) {
+            const QByteArray more = RegularFile::readAtMost(file, kBlock - 1);
+            if (more.isEmpty())
+                break;
+            total += more.size();
+            whole = total <= kReadingBytes;
+            hash.addData(more);
+        }
+    }
+    if (whole) {
+        out.version.size = total;
+        out.version.digest = hash.result();
+    }
+    if (readSeam())
+        readSeam()(file.fileName());
+    return out;
+}
+
+Versioned readVersioned(const QString &path, qint64 maxBytes)
+{
+    if (RegularFile::kindOf(path) == RegularFile::Kind::Missing) {
+        Versioned out;
+        out.version.known = true;
+        return out;
+    }
+    RegularFile::require(path);
+    QFile file(path);
+    if (!RegularFile::open(file, QIODevice::ReadOnly))
+        Raise(ErrNo::PathFileAccess);
+    return readVersioned(file, maxBytes);
+}
+
+void setReadSeam(std::function<void(const QString &path)> seam)
+{
+    readSeam() = std::move(seam);
+}
+
 Version versionOf(const QString &path, const QByteArray *bytes)
 {
-    Version v = statOf(path);
-    if (v.exists)
-        v.digest = bytes && bytes->size() == v.size ? digestOf(*bytes) : digestOfFile(path);
+    Version v;
+    QByteArray now;
+    if (RegularFile::kindOf(path) != RegularFile::Kind::Regular) {
+        v = statOf(path);
+    } else {
+        QFile f(path);
+        try {
+            if (!RegularFile::open(f, QIODevice::ReadOnly))
+                return statOf(path);
+            Versioned read = readVersioned(f, bytes ? bytes->size() : kReadingBytes);
+            v = read.version;
+            now = std::move(read.bytes);
+            // Another program's bytes since the reader's: the version is of
+            // the reader's, and its stat tells nothing of them.
+            if (bytes && (read.cut || now != *bytes)) {
+                v.size = bytes->size();
+                v.digest = digestOf(*bytes);
+                v.racy = true;
+            }
+        } catch (const AppError &) {
+            return statOf(path);
+        }
+    }
     return v;
 }
 
@@ -126,8 +238,27 @@ Overwrite overwrite(const QString &path, const Version &asRead, Kind kindRead, c
     if (RegularFile::kindOf(path) != RegularFile::Kind::Regular || !changedSince(path, asRead))
         return out;
     out.changed = true;
-    // The file as it stands now, read again for its kind.
-    const Reading now = reading(path);
+    // The file as it stands now, read again for its kind and row end; the
+    // question is about these bytes, and a Yes holds for them alone.
+    Read now;
+    try {
+        const Versioned read = readVersioned(path, kReadingBytes);
+        out.now = read.version;
+        if (read.cut) {
+            now = toldOf(read.bytes);
+            const TextEncoding::Decoded decoded = TextEncoding::decode(read.bytes.sliced(now.markSize), now.kind);
+            now.text = decoded.text;
+            now.clean = decoded.clean;
+        } else {
+            now = fromBytes(read.bytes);
+        }
+        remember(path, now, out.now, read.cut);
+    } catch (const AppError &) {
+        // Not readable now: it is asked about as changed, in the kind read.
+        now.kind = kindRead;
+        out.now = statOf(path);
+    }
+    out.lineEnd = firstLineEnd(now.text);
     const QString lacking = firstLetterLacking(text, now.kind);
     QString kindSaid;
     if (!lacking.isEmpty()) {
@@ -153,6 +284,69 @@ Overwrite overwrite(const QString &path, const Version &asRead, Kind kindRead, c
         != MsgBoxResult::Yes)
         out.go = false;
     return out;
+}
+
+QString Target::ended(const QString &text) const
+{
+    if (lineEnd.isEmpty())
+        return text;
+    static const QRegularExpression rowEnd(QStringLiteral("\r\n|\r|\n"));
+    return QString(text).replace(rowEnd, lineEnd);
+}
+
+Rewrite rewrite(const QString &path, const Version &asRead, Kind kindRead, const QString &text, const QString &what,
+                const Maker &make, const Writer &writer)
+{
+    Rewrite out;
+    out.target.kind = kindRead;
+    Version against = asRead;
+    for (;;) {
+        const std::optional<QByteArray> bytes = make(out.target);
+        if (!bytes)
+            return out;
+        // The moment of writing: nothing runs between this look and the
+        // write. A file removed is written anew, and what is no file is
+        // refused by the writer, named.
+        if (RegularFile::kindOf(path) == RegularFile::Kind::Regular && changedSince(path, against)) {
+            const Overwrite over = overwrite(path, against, kindRead, text, what);
+            if (!over.go)
+                return out;
+            // Yes is for the file the question named: made again for it,
+            // and looked at again before it is written over.
+            if (over.changed) {
+                out.target = {over.kind, true, over.lineEnd};
+                against = over.now;
+            }
+            continue;
+        }
+        const bool whole = writer ? writer(*bytes) : (savefile::writeWholeOrRaise(path, *bytes), true);
+        wrote(path, out.target.kind, whole);
+        out.written = true;
+        out.bytes = *bytes;
+        if (whole) {
+            // Of the bytes written: a change landing after the rename shows
+            // against them, whatever its times.
+            out.version = statOf(path);
+            out.version.size = bytes->size();
+            out.version.digest = digestOf(*bytes);
+            out.version.racy = true;
+        } else {
+            // The start replaced: the file as it stands, its start the bytes
+            // written, or it changed meanwhile and the next Save asks.
+            Versioned now;
+            try {
+                now = readVersioned(path, bytes->size());
+            } catch (const AppError &) {
+                now.version = statOf(path);
+            }
+            out.version = now.version;
+            if (now.bytes != *bytes) {
+                out.version.digest = digestOf(*bytes);
+                out.version.racy = true;
+            }
+        }
+        return out;
+    }
 }
 
 } // namespace EncodedFile
