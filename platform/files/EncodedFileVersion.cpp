@@ -187,6 +187,13 @@ Version versionOf(const QString &path, const QByteArray *bytes)
     QByteArray now;
     if (RegularFile::kindOf(path) != RegularFile::Kind::Regular) {
         v = statOf(path);
+        // Gone since the reader's read: the version is still of its bytes.
+        if (bytes && !v.exists) {
+            v.exists = true;
+            v.size = bytes->size();
+            v.digest = digestOf(*bytes);
+            v.racy = true;
+        }
     } else {
         QFile f(path);
         try {

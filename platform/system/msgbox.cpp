@@ -100,6 +100,10 @@ MsgBoxResult MsgBox(const QString &prompt, int style, const QString &title, cons
     const QString caption = title.isEmpty() ? QStringLiteral("Tegwell") : title;
     if (g_script) {
         g_script->m_asked.append({prompt, style, caption, helpFile, context});
+        if (g_script->m_meanwhile) {
+            const AskedBox open = g_script->m_asked.last();
+            g_script->m_meanwhile(open);
+        }
         if (!g_script->m_answers.isEmpty())
             return g_script->m_answers.takeFirst();
         return defaultAnswer(style);

@@ -60,11 +60,15 @@ public:
 
     const QList<AskedBox> &asked() const { return m_asked; }
     void push(MsgBoxResult answer) { m_answers.append(answer); }
+    // What happens while a box is open, before it is answered (another
+    // program saving a file as the user reads the question).
+    void setMeanwhile(std::function<void(const AskedBox &box)> act) { m_meanwhile = std::move(act); }
 
 private:
     friend MsgBoxResult MsgBox(const QString &, int, const QString &, const QString &, int);
     QList<MsgBoxResult> m_answers;
     QList<AskedBox> m_asked;
+    std::function<void(const AskedBox &)> m_meanwhile;
     ScriptedMessageBoxes *m_previous;
 };
 

@@ -54,6 +54,10 @@ private slots:
     void logReadNotSureIsNeverMixed();
     void appendTakesTheKindTheFileHasNow_data();
     void appendTakesTheKindTheFileHasNow();
+    void versionIsOfTheBytesRead_data();
+    void versionIsOfTheBytesRead();
+    void rewriteComparesRightBeforeTheWrite_data();
+    void rewriteComparesRightBeforeTheWrite();
 
 private:
     TempFolder m_dir;
@@ -411,6 +415,177 @@ void tst_EncodedFile::appendTakesTheKindTheFileHasNow()
     QVERIFY(whole.text.endsWith(QStringLiteral("\r\n")));
     gAddedWords.clear();
     gDataRoot.clear();
+}
+
+namespace {
+
+const QByteArray kRows("roof removal\t12.00\rPermit\t185.00\rgutters\t4.00");
+
+// What another program does to the file at path.
+void otherProgram(const QString &path, const QString &change)
+{
+    if (change == QLatin1String("a row appended"))
+        putFile(path, kRows + "\rAdded elsewhere\t1.00");
+    else if (change == QLatin1String("a figure changed, same size"))
+        putFile(path, QByteArray(kRows).replace("185.00", "190.00"));
+    else if (change == QLatin1String("saved again, the same bytes"))
+        putFile(path, kRows);
+    else if (change == QLatin1String("replaced by a rename")) {
+        putFile(path + QStringLiteral(".new"), QByteArray(kRows).replace("12.00", "13.00"));
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::rename(path + QStringLiteral(".new"), path));
+    } else if (change == QLatin1String("removed"))
+        QVERIFY(QFile::remove(path));
+    else if (change == QLatin1String("re-saved in UTF-16LE with CR LF"))
+        putFile(path, EncodedFile::bytesOf(QString::fromLatin1(kRows).replace(u'\r', QStringLiteral("\r\n")),
+                                           Kind::Utf16LE));
+    else
+        QVERIFY2(change == QLatin1String("none"), qPrintable(change));
+}
+
+} // namespace
+
+// A change landing at any moment after the reader opened the file is seen:
+// right after the descriptor's read (where a version taken afterwards, or
+// a digest read again when the sizes differ, described the other program's
+// bytes), and after a reader's own read for versionOf(path, bytes).
+void tst_EncodedFile::versionIsOfTheBytesRead_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("legacy"); // versionOf(path, bytes) after the reader's own read
+    QTest::addColumn<bool>("changed");
+    for (const bool legacy : {false, true}) {
+        const char *how = legacy ? "versionOf after the read" : "readVersioned";
+        for (const auto &[change, changed] : {std::pair<const char *, bool>{"none", false},
+                                              {"a row appended", true},
+                                              {"a figure changed, same size", true},
+                                              {"replaced by a rename", true},
+                                              {"saved again, the same bytes", false},
+                                              {"removed", true}})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(how, change))) << change << legacy << changed;
+    }
+}
+
+void tst_EncodedFile::versionIsOfTheBytesRead()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, legacy);
+    QFETCH(bool, changed);
+    const QString path = m_dir.filePath(QStringLiteral("QuickGrid.dat"));
+    putFile(path, kRows);
+    EncodedFile::Version version;
+    if (legacy) {
+        const QByteArray bytes = fileBytes(path);
+        otherProgram(path, change);
+        version = EncodedFile::versionOf(path, &bytes);
+    } else {
+        bool once = true;
+        EncodedFile::setReadSeam([&](const QString &read) {
+            if (std::exchange(once, false))
+                otherProgram(read, change);
+        });
+        const EncodedFile::Versioned read = EncodedFile::readVersioned(path, 1024);
+        EncodedFile::setReadSeam({});
+        QCOMPARE(read.bytes, kRows);
+        QVERIFY(!read.cut);
+        version = read.version;
+    }
+    QVERIFY(version.known && version.exists);
+    QCOMPARE(EncodedFile::changedSince(path, version), changed);
+}
+
+// The rule at a Save: the bytes are made, then the file is compared with
+// its read right before the write, whatever question came before; Yes makes
+// them again in the kind and row end the file has now, and a file changed
+// once more while that question was open is asked about again.
+void tst_EncodedFile::rewriteComparesRightBeforeTheWrite_data()
+{
+    QTest::addColumn<QString>("before");    // changed before the Save
+    QTest::addColumn<QString>("meanwhile"); // changed while box `at` is open
+    QTest::addColumn<int>("at");            // 0: the other question, 1: the changed-file question
+    QTest::addColumn<QList<MsgBoxResult>>("answers");
+    QTest::addColumn<int>("changedAsked");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("utf16");        // written in UTF-16LE with CR LF
+    using R = MsgBoxResult;
+    const QList<R> yes{R::Yes, R::Yes, R::Yes};
+    QTest::newRow("unchanged") << "none" << "none" << 0 << yes << 0 << true << false;
+    QTest::newRow("saved again with the same bytes") << "saved again, the same bytes" << "none" << 0 << yes << 0 << true
+                                                     << false;
+    QTest::newRow("removed: written anew") << "removed" << "none" << 0 << yes << 0 << true << false;
+    QTest::newRow("changed, No") << "a row appended" << "none" << 0 << QList<R>{R::Yes, R::No} << 1 << false << false;
+    QTest::newRow("changed, Yes") << "a figure changed, same size" << "none" << 0 << yes << 1 << true << false;
+    QTest::newRow("re-saved in UTF-16LE with CR LF, Yes")
+        << "re-saved in UTF-16LE with CR LF" << "none" << 0 << yes << 1 << true << true;
+    QTest::newRow("changed while the other question is open, No")
+        << "none" << "a row appended" << 0 << QList<R>{R::Yes, R::No} << 1 << false << false;
+    QTest::newRow("changed while the other question is open, Yes")
+        << "none" << "re-saved in UTF-16LE with CR LF" << 0 << yes << 1 << true << true;
+    QTest::newRow("changed again while the changed-file question is open, Yes twice")
+        << "a row appended" << "re-saved in UTF-16LE with CR LF" << 1 << yes << 2 << true << true;
+    QTest::newRow("changed again while the changed-file question is open, then No")
+        << "a row appended" << "re-saved in UTF-16LE with CR LF" << 1 << QList<R>{R::Yes, R::Yes, R::No} << 2 << false
+        << false;
+}
+
+void tst_EncodedFile::rewriteComparesRightBeforeTheWrite()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, meanwhile);
+    QFETCH(int, at);
+    QFETCH(QList<MsgBoxResult>, answers);
+    QFETCH(int, changedAsked);
+    QFETCH(bool, written);
+    QFETCH(bool, utf16);
+    const QString path = m_dir.filePath(QStringLiteral("QuickGrid.dat"));
+    putFile(path, kRows);
+    const EncodedFile::Versioned read = EncodedFile::readVersioned(path, 1024);
+    const QString ours = QString::fromLatin1(kRows).replace(QStringLiteral("12.00"), QStringLiteral("27.50"));
+    otherProgram(path, before);
+
+    ScriptedMessageBoxes boxes(answers);
+    // While box `at` is open, the other program saves: No leaves its bytes.
+    QByteArray left = fileBytes(path);
+    boxes.setMeanwhile([&](const AskedBox &) {
+        if (boxes.asked().size() == at + 1) {
+            otherProgram(path, meanwhile);
+            left = fileBytes(path);
+        }
+    });
+    // Another question of the Save, asked before the rule.
+    QCOMPARE(MsgBox(QStringLiteral("cannot be saved whole. Save the list anyway?"), MsgBoxStyle::vbYesNo),
+             MsgBoxResult::Yes);
+    QList<EncodedFile::Target> made;
+    const EncodedFile::Rewrite rewrite = EncodedFile::rewrite(
+        path, read.version, Kind::CodePage, ours, QStringLiteral("the list"),
+        [&](const EncodedFile::Target &target) -> std::optional<QByteArray> {
+            made << target;
+            return EncodedFile::bytesOf(target.ended(ours), target.kind);
+        });
+    QCOMPARE(boxes.asked().size() - 1, changedAsked);
+    for (int i = 1; i < boxes.asked().size(); ++i) {
+        const AskedBox &box = boxes.asked()[i];
+        QVERIFY2(box.prompt.contains(QDir::toNativeSeparators(path)) && box.prompt.contains("has changed since"),
+                 qPrintable(box.prompt));
+        QVERIFY(box.style & MsgBoxStyle::vbDefaultButton2);
+    }
+    QCOMPARE(rewrite.written, written);
+    if (!written) {
+        QCOMPARE(fileBytes(path), left);
+        return;
+    }
+    const QByteArray expected = utf16 ? EncodedFile::bytesOf(QString(ours).replace(u'\r', QStringLiteral("\r\n")),
+                                                             Kind::Utf16LE)
+                                      : EncodedFile::bytesOf(ours, Kind::CodePage);
+    QCOMPARE(fileBytes(path), expected);
+    QCOMPARE(rewrite.bytes, expected);
+    QCOMPARE(made.size(), changedAsked + 1);
+    QCOMPARE(made.last().changed, changedAsked > 0);
+    // The version written is the next Save's read: nothing to ask, until
+    // another program writes again.
+    QVERIFY(!EncodedFile::changedSince(path, rewrite.version));
+    otherProgram(path, QStringLiteral("a row appended"));
+    QVERIFY(EncodedFile::changedSince(path, rewrite.version));
 }
 
 QTEST_MAIN(tst_EncodedFile)
