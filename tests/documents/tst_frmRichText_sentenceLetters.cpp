@@ -147,49 +147,101 @@ void tst_frmRichText_sentenceLetters::listReadNotSureAsksNamingItsKind()
 
 void tst_frmRichText_sentenceLetters::listChangedElsewhereAsksFirst_data()
 {
-    QTest::addColumn<bool>("utf16"); // re-saved in UTF-16LE with its mark, else a line added in its kind
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("when");
     QTest::addColumn<bool>("yes");
-    QTest::newRow("a line added, No") << false << false;
-    QTest::newRow("a line added, Yes") << false << true;
-    QTest::newRow("re-saved in UTF-16LE, No") << true << false;
-    QTest::newRow("re-saved in UTF-16LE, Yes") << true << true;
+    for (const bool yes : {false, true}) {
+        const char *answer = yes ? "Yes" : "No";
+        for (const char *change : {"a line added", "the same line changed", "re-saved in UTF-16LE",
+                                   "re-saved in UTF-8 with LF"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(change, answer))) << change << "before the Save" << yes;
+        QTest::newRow(qPrintable(QStringLiteral("a line added right after the read, %1").arg(answer)))
+            << "a line added" << "right after the read" << yes;
+        QTest::newRow(qPrintable(QStringLiteral("re-saved in UTF-16LE while another question is open, %1").arg(answer)))
+            << "re-saved in UTF-16LE" << "while another question is open" << yes;
+    }
 }
 
-// Another program changes the list between the window's read and its Save:
-// the Save asks first, naming the file, No by default. No leaves the other
-// program's bytes and the sentence typed; Yes writes the window's list in
-// the kind the file has now.
+// Another program changes the list after the window read it: before the
+// Save, right after the descriptor's read, or while another question of
+// the Save is open. The Save asks right before it writes, naming the file,
+// No by default. No leaves the other program's bytes and the sentence
+// typed; Yes writes the window's list in the kind and line end the file
+// has now.
 void tst_frmRichText_sentenceLetters::listChangedElsewhereAsksFirst()
 {
-    QFETCH(bool, utf16);
+    QFETCH(QString, change);
+    QFETCH(QString, when);
     QFETCH(bool, yes);
     using Kind = TextEncoding::Kind;
     const QString path = m_dir.filePath(QStringLiteral("Sentences.dat"));
-    const QString read = codepage::toUnicode(fileBytes(path));
-    auto *w = Forms::get<frmRichText>();
-    QVERIFY(typeNewSentence(w));
-
+    // Another question comes first where the list holds a byte that is no text.
+    const bool damaged = when == QLatin1String("while another question is open");
+    QString read = codepage::toUnicode(fileBytes(path));
+    const Kind kindRead = damaged ? Kind::Utf8 : Kind::CodePage;
+    if (damaged) {
+        putFile(path, EncodedFile::bytesOf(read, kindRead) + "Bad \xFF byte.\r\n");
+        read += QStringLiteral("Bad \uFFFD byte.\r\n");
+    }
+    const QString firstLine = read.section(QStringLiteral("\r\n"), 0, 0);
     const QString added = read + QStringLiteral("Added elsewhere.\r\n");
-    const QByteArray theirs = EncodedFile::bytesOf(added, utf16 ? Kind::Utf16LE : Kind::CodePage);
-    putFile(path, theirs);
-    ScriptedMessageBoxes boxes({yes ? MsgBoxResult::Yes : MsgBoxResult::No});
+    const Kind kind = change.contains(QLatin1String("UTF-16LE")) ? Kind::Utf16LE
+                      : change.contains(QLatin1String("UTF-8"))  ? Kind::Utf8
+                                                                 : kindRead;
+    const QString lineEnd = change.contains(QLatin1String("LF")) ? QStringLiteral("\n") : QStringLiteral("\r\n");
+    const QByteArray theirs = EncodedFile::bytesOf(
+        change == QLatin1String("the same line changed") ? QString(read).replace(firstLine, firstLine + QStringLiteral(" Twice."))
+                                                         : QString(added).replace(QStringLiteral("\r\n"), lineEnd),
+        kind);
+    bool written = false;
+    const auto otherProgram = [&] {
+        if (!std::exchange(written, true))
+            putFile(path, theirs);
+    };
+    frmRichText *w = nullptr;
+    {
+        ScriptedMessageBoxes told; // a damaged list is told of as it is read
+        w = Forms::get<frmRichText>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        // Refresh reads the list the Save writes from.
+        if (when == QLatin1String("right after the read")) {
+            EncodedFile::setReadSeam([&](const QString &file) {
+                if (QFileInfo(file).fileName() == QLatin1String("Sentences.dat"))
+                    otherProgram();
+            });
+            QTest::mouseClick(w->cmdRefresh, Qt::LeftButton);
+            QVERIFY(written);
+        }
+        QVERIFY(typeNewSentence(w));
+    }
+    EncodedFile::setReadSeam({});
+    if (when == QLatin1String("before the Save"))
+        otherProgram();
+    ScriptedMessageBoxes boxes(QList<MsgBoxResult>(damaged ? 1 : 0, MsgBoxResult::Yes)
+                               << (yes ? MsgBoxResult::Yes : MsgBoxResult::No));
+    boxes.setMeanwhile([&](const AskedBox &) { otherProgram(); });
     QTest::mouseClick(w->cmdSaveWords, Qt::LeftButton);
-    QCOMPARE(boxes.asked().size(), 1);
-    const QString prompt = boxes.asked()[0].prompt;
-    const Kind kind = utf16 ? Kind::Utf16LE : Kind::CodePage;
+    QVERIFY(written);
+    QCOMPARE(boxes.asked().size(), damaged ? 2 : 1);
+    if (damaged)
+        QVERIFY2(boxes.asked()[0].prompt.contains("cannot be saved whole"), qPrintable(boxes.asked()[0].prompt));
+    const AskedBox &box = boxes.asked().last();
     for (const QString &part : {QDir::toNativeSeparators(path), QStringLiteral("has changed since"),
                                 EncodedFile::writtenName(kind)})
-        QVERIFY2(prompt.contains(part), qPrintable(prompt));
-    QVERIFY(boxes.asked()[0].style & MsgBoxStyle::vbDefaultButton2);
+        QVERIFY2(box.prompt.contains(part), qPrintable(box.prompt));
+    QVERIFY(box.style & MsgBoxStyle::vbDefaultButton2);
     if (!yes) {
         QCOMPARE(fileBytes(path), theirs);
         QCOMPARE(w->Combo1->Text(), QStringLiteral("Valley lined."));
         return;
     }
-    const EncodedFile::Read written = EncodedFile::fromBytes(fileBytes(path));
-    QCOMPARE(int(written.kind), int(kind));
-    QVERIFY(written.clean);
-    QStringList lines = written.text.split(QStringLiteral("\r\n"));
+    const EncodedFile::Read saved = EncodedFile::fromBytes(fileBytes(path));
+    QCOMPARE(int(saved.kind), int(kind));
+    QVERIFY(saved.clean);
+    // Every line ends as the file's lines end now.
+    QCOMPARE(saved.text.count(u'\n'), saved.text.count(lineEnd));
+    QStringList lines = saved.text.split(lineEnd);
     QStringList expected = read.split(QStringLiteral("\r\n")) << QStringLiteral("Valley lined.");
     lines.sort();
     expected.sort();
