@@ -175,8 +175,8 @@ Version versionOf(const QString &path, const QByteArray *bytes = nullptr);
 bool changedSince(const QString &path, const Version &asRead);
 
 // The question the rule asks (see rewrite): whether the Save of `what`
-// ("the list", "the worksheet") may go over the file at path, read as
-// asRead in kindRead, window's text.
+// ("the list", "the worksheet"), text, may go over the file at path, read
+// as asRead in kindRead.
 struct Overwrite {
     bool go = true;       // false: the user said No, and nothing is written
     bool changed = false; // another program changed the file since the read
