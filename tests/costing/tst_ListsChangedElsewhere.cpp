@@ -409,16 +409,21 @@ void tst_ListsChangedElsewhere::worksheetSavedOverAnotherWritersChange()
 
 void tst_ListsChangedElsewhere::quickListExitAsksAndNoKeepsTheRows_data()
 {
+    QTest::addColumn<bool>("update"); // the update's check before it ends the run, else Exit
     QTest::addColumn<bool>("yes");
-    QTest::newRow("No: the Exit is called off") << false;
-    QTest::newRow("Yes: written, and the run ends") << true;
+    QTest::newRow("Exit, No: called off") << false << false;
+    QTest::newRow("Exit, Yes: written, and the run ends") << false << true;
+    QTest::newRow("update, No: called off") << true << false;
+    QTest::newRow("update, Yes: written, and the update goes on") << true << true;
 }
 
-// Exit with the quick list changed here and elsewhere: Yes to "Save
-// changes?", then the changed-file question. No keeps the window, the list
-// open and its typed rows, and the other writer's bytes.
+// Exit (or the update, which ends the run) with the quick list changed here
+// and elsewhere: Yes to "Save changes?", then the changed-file question. No
+// keeps the window, the list open and its typed rows, and the other
+// writer's bytes.
 void tst_ListsChangedElsewhere::quickListExitAsksAndNoKeepsTheRows()
 {
+    QFETCH(bool, update);
     QFETCH(bool, yes);
     DeskFixture f;
     UnloadFirst unload;
@@ -432,18 +437,23 @@ void tst_ListsChangedElsewhere::quickListExitAsksAndNoKeepsTheRows()
     const QByteArray theirs = otherWriter(kCrLf, read, Kind::CodePage);
     f.write(kQuick, theirs);
 
-    // Yes goes on to the estimate's own question: No there ends the run.
-    ScriptedMessageBoxes boxes({MsgBoxResult::Yes, yes ? MsgBoxResult::Yes : MsgBoxResult::No, MsgBoxResult::No});
+    // Only the quick list's question comes before the one about the file.
+    list.desk->mIsDirty = false;
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes, yes ? MsgBoxResult::Yes : MsgBoxResult::No});
     gDocWindowMayClose = false;
-    const bool closed = list.desk->close();
+    gSaveCancelled = false;
+    const bool goesOn = update ? list.desk->CheckForDirt() : list.desk->close();
     QVERIFY(boxes.asked().size() >= 2);
-    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save changes to Quick Grid ?"));
+    QCOMPARE(boxes.asked()[0].title, update ? QStringLiteral("Save changes to Quick Bid Grid ? ")
+                                            : QStringLiteral("Save changes to Quick Grid ?"));
     const AskedBox &changed = boxes.asked()[1];
     for (const QString &part : {QDir::toNativeSeparators(f.path(kQuick)), QStringLiteral("has changed since"),
                                 EncodedFile::writtenName(Kind::Utf8)})
         QVERIFY2(changed.prompt.contains(part), qPrintable(changed.prompt));
     QVERIFY(changed.style & MsgBoxStyle::vbDefaultButton2);
-    QCOMPARE(closed, yes);
+    QCOMPARE(goesOn, yes);
+    QCOMPARE(bool(gSaveCancelled), update && !yes);
+    gSaveCancelled = false;
     if (yes) {
         QCOMPARE(f.bytes(kQuick),
                  EncodedFile::bytesOf(rowsOf(kAdded, QStringLiteral("27.50")).join(QStringLiteral("\r\n")), Kind::Utf8));
