@@ -29,7 +29,7 @@ bool askNameChange(TEGDESK *desk)
     const QString crlf = QStringLiteral("\r\n");
     const MsgBoxResult answer =
         MsgBox(QStringLiteral("Do you want to change the name on this saved bid ?      ") + crlf + crlf
-                   + QStringLiteral("Select Ok to change the name") + crlf
+                   + QStringLiteral("Select Yes to change the name") + crlf
                    + QStringLiteral("(You could have 2 bids with the same information)") + crlf + crlf
                    + QStringLiteral("Select No to start a new bid"),
                MsgBoxStyle::vbYesNoCancel | MsgBoxStyle::vbExclamation, QStringLiteral("Name Change ?"));

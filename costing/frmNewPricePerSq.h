@@ -214,6 +214,7 @@ public:
     void txtRemoval_LostFocus();
     void txtProfit_Change();
     void PutButtonsBottomRow();
+    QRect bottomRowButtonAt(const QRect &cell) const;
     void SetToolTipsBottomRow();
     void cmdBottomRow_Click(int Index);
 

@@ -383,8 +383,16 @@ void frmNewPricePerSq::txtProfit_Change()
 
 // ---- copy buttons ----------------------------------------------------------------
 
-// Each button covers row 9 of its column, placed from the cell's own
-// rectangle in the grid's container.
+// A button's place is the cell's left less 25 twips, without the grid's own
+// left, 10 twips up and 20 twips narrower; cut to its own cell, so that it
+// reaches into no other column's cell and leaves the right end of its own
+// free for a click that types the squares.
+QRect frmNewPricePerSq::bottomRowButtonAt(const QRect &cell) const
+{
+    const QRect design(cell.x() - 25, Top(GridTotalPrice) + cell.y() - 10, cell.width() - 20, cell.height());
+    return design & cell.translated(Left(GridTotalPrice), Top(GridTotalPrice));
+}
+
 void frmNewPricePerSq::PutButtonsBottomRow()
 {
     int line = 0;
@@ -400,8 +408,9 @@ void frmNewPricePerSq::PutButtonsBottomRow()
             GridTotalPrice->setCol(i + 2);
             line = 40;
             ClikpadButton *b = cmdBottomRow[i];
-            place(b, Left(GridTotalPrice) + GridTotalPrice->CellLeft(), Top(GridTotalPrice) + GridTotalPrice->CellTop(),
-                  GridTotalPrice->CellWidth(), GridTotalPrice->CellHeight());
+            const QRect at = bottomRowButtonAt(QRect(GridTotalPrice->CellLeft(), GridTotalPrice->CellTop(),
+                                                     GridTotalPrice->CellWidth(), GridTotalPrice->CellHeight()));
+            place(b, at.x(), at.y(), at.width(), at.height());
             line = 50;
             b->show();
             b->raise();

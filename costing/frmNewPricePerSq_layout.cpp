@@ -926,7 +926,8 @@ void frmNewPricePerSq::followTotalPriceScroll()
 {
     FlexGrid *g = GridTotalPrice;
     if (cmdBottomRow.size() > 1)
-        MoneyColumns::keepOverRow(g, cmdBottomRow.mid(0, 9), 9, 2, 0);
+        MoneyColumns::keepOverRow(g, cmdBottomRow.mid(0, 9), 9, 2,
+                                  [this](const QRect &cell) { return bottomRowButtonAt(cell); });
     if (mOutlineMade && g->Rows() > 1) {
         int left = -1, right = -1, top = 0, height = 0;
         for (int c = 2; c < g->Cols(); ++c) {

@@ -24,6 +24,15 @@ QString atLeastThree(const QString &text)
     return text.size() < 3 ? QString() : text;
 }
 
+// The job's place on one line: its address, a comma, its city; either alone
+// when the other is empty.
+QString addressAndCity(const QString &address, const QString &city)
+{
+    if (address.isEmpty() || city.isEmpty())
+        return address + city;
+    return address + QStringLiteral(", ") + city;
+}
+
 // Both amounts added as Currency; an amount that is no number leaves the
 // marker without a value rather than stopping the filling.
 QString newPrice(const QString &proposal, const QString &changeOrder)
@@ -65,6 +74,7 @@ QList<Marker> MarkerValues(const TEGDESK &d)
     const Marker cityStateZip{QStringLiteral("#citystatezip"), cityLine};
     const Marker jobAddress{QStringLiteral("#jobaddress"), byCompany ? d.txtJobAddress->Text() : d.txtAddress->Text()};
     const Marker jobCity{QStringLiteral("#jobcity"), byCompany ? d.txtJobCity->Text() : cityLine};
+    const Marker jobAddressCity{QStringLiteral("#JobAddressCity"), addressAndCity(jobAddress.value, jobCity.value)};
     const Marker planLot{QStringLiteral("#planlotnumber"),
                          atLeastThree(d.txtPlanNumber->Text() + u' ' + d.txtLotNumber->Text())};
     // An invoice bills its own amount however the job is filed; the others
@@ -78,7 +88,7 @@ QList<Marker> MarkerValues(const TEGDESK &d)
                              {QStringLiteral("#faxnumber"), d.txtFax->Text()},
                              {QStringLiteral("#email"), d.txtEmail->Text()}};
 
-    QList<Marker> list{date, date2, name, address, cityStateZip, jobAddress, jobCity};
+    QList<Marker> list{date, date2, name, address, cityStateZip, jobAddress, jobCity, jobAddressCity};
     if (byCompany)
         list << planLot << price << changePrice << newprice;
     else

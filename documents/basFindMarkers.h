@@ -14,8 +14,8 @@ struct Marker {
     QString value;
 };
 
-// The sixteen markers with their values, in the order they are replaced
-// for the job's save-by mode.
+// The markers with their values, in the order they are replaced for the
+// job's save-by mode.
 QList<Marker> MarkerValues(const TEGDESK &desk);
 
 // Replaces the first occurrence of each marker (whole word, any letter

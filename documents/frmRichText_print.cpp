@@ -47,7 +47,7 @@ void frmRichText::pPrint()
         if (gDocNeedsSaving || gDocChanged) {
             const MsgBoxResult answer =
                 MsgBox(QString::number(copies) + QStringLiteral(" Copy sent to your printer     \r\n\r\nSave this Printed ")
-                           + gDocumentType + QStringLiteral(" ?"),
+                           + DocumentKindName(gDocumentType) + QStringLiteral(" ?"),
                        MsgBoxStyle::vbYesNo + MsgBoxStyle::vbExclamation,
                        QStringLiteral("Print Information               "));
             if (answer != MsgBoxResult::Yes) {

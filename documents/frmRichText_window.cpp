@@ -367,7 +367,7 @@ void frmRichText::Form_QueryUnload(bool &Cancel, int UnloadMode)
         if (gDocNeedsSaving) {
             asked = true;
             const MsgBoxResult answer =
-                MsgBox(QStringLiteral("Save this new ") + gDocumentType + QLatin1Char('?'),
+                MsgBox(QStringLiteral("Save this new ") + DocumentKindName(gDocumentType) + QLatin1Char('?'),
                        MsgBoxStyle::vbYesNoCancel + MsgBoxStyle::vbExclamation, QStringLiteral("Save Document ?"));
             if (answer == MsgBoxResult::Cancel) {
                 Cancel = true;
@@ -390,7 +390,7 @@ void frmRichText::Form_QueryUnload(bool &Cancel, int UnloadMode)
         line = 5;
         if (!asked && gDocChanged) {
             const MsgBoxResult answer = MsgBox(
-                QStringLiteral("Save changes to this saved ") + gDocumentType + QLatin1Char('?'),
+                QStringLiteral("Save changes to this saved ") + DocumentKindName(gDocumentType) + QLatin1Char('?'),
                 MsgBoxStyle::vbYesNoCancel + MsgBoxStyle::vbExclamation, QStringLiteral("Save Document Changes ?"));
             if (answer == MsgBoxResult::Cancel) {
                 Cancel = true;

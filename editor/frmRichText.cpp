@@ -332,8 +332,9 @@ void frmRichText::Main()
     const auto leave = qScopeGuard([this] { m_inMain = false; });
     noteEditAfterRefusedSave();
     if (gDocChanged || gDocNeedsSaving) {
-        const MsgBoxResult answer = MsgBox(QStringLiteral("Save this ") + gDocumentType + QStringLiteral(" ?"),
-                                           MsgBoxStyle::vbYesNoCancel + MsgBoxStyle::vbExclamation, App::Title());
+        const MsgBoxResult answer =
+            MsgBox(QStringLiteral("Save this ") + DocumentKindName(gDocumentType) + QStringLiteral(" ?"),
+                   MsgBoxStyle::vbYesNoCancel + MsgBoxStyle::vbExclamation, App::Title());
         if (answer == MsgBoxResult::Cancel)
             return;
         if (answer == MsgBoxResult::Yes) {

@@ -226,7 +226,7 @@ QString TEGDESK::jobNameForQuestion() const
 // Saves when the user says so; false when the command must stop here.
 TEGDESK::SaveAnswer TEGDESK::askToSave(const QString &prompt)
 {
-    const MsgBoxResult answer = MsgBox(prompt, 67, QStringLiteral("Save changes to Tegmeter ? "));
+    const MsgBoxResult answer = MsgBox(prompt, 67, QStringLiteral("Save changes to Tegwell ? "));
     if (answer == MsgBoxResult::Cancel)
         return SaveAnswer::Cancelled;
     if (answer == MsgBoxResult::No)
@@ -298,7 +298,7 @@ void TEGDESK::openEstimate()
             mnuOpen();
         return;
     }
-    if (askToSave(QStringLiteral("The text in Tegmeter has changed.\r\nDo you want to save changes? "))
+    if (askToSave(QStringLiteral("The text in Tegwell has changed.\r\nDo you want to save changes? "))
             == SaveAnswer::Cancelled
         || !askToSaveJobCostGrid())
         return;

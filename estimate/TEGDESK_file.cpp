@@ -249,7 +249,7 @@ bool TEGDESK::CheckForDirt()
         const MsgBoxResult a = MsgBox(QStringLiteral("You have made changes to ") + App::Title()
                                           + QStringLiteral(".   \r\nTo save your changes click Yes  \r\n"
                                                            "To continue with out saving click No"),
-                                      kYesNoExclamation, QStringLiteral("Save changes to Tegmeter ?"));
+                                      kYesNoExclamation, QStringLiteral("Save changes to Tegwell ?"));
         if (a == MsgBoxResult::Yes) {
             mnuSave();
             if (mIsDirty) {

@@ -102,7 +102,7 @@ void TEGDESK::FormSize()
         const QString screen = GetScreenResolution();
         line = 20;
         if (screen == QLatin1String("640x480")) {
-            MsgBox(QStringLiteral("Tegmeter requires a minimum screen resolution of 800x600, best at 1280x1024"),
+            MsgBox(QStringLiteral("Tegwell requires a minimum screen resolution of 800x600, best at 1280x1024"),
                    MsgBoxStyle::vbOKOnly, App::Title());
             // The start ends here: nothing is shown and no settings are written.
             mStarted = false;

@@ -976,10 +976,11 @@ void TEGDESK::cmdxclear()
             if (ListBoxdetail->ListCount() > 0) {
                 PutSumsInNumbers(mRoofAreaTotal);
                 Labeltotal->setCaption(CStr(mRoofAreaTotal));
-                UpDateFloatGrid();
-                ClipGridTofrmNumberDetails();
+                // The total first: the Number Details window copies the grid as it stands.
                 if (lastRow >= 2)
                     g2->setTextMatrix(lastRow, 1, Format(mRoofAreaTotal, QStringLiteral("Fixed")));
+                UpDateFloatGrid();
+                ClipGridTofrmNumberDetails();
             } else {
                 UpDateFloatGrid();
                 ClipGridTofrmNumberDetails();

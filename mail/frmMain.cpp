@@ -12,6 +12,7 @@
 #include "platform/files/ProfileTransaction.h"
 #include "app/globals.h"
 #include "capture/Grabpane.h"
+#include "editor/frmRichText.h"
 #include "mail/HtmlEditor.h"
 #include "mail/frmCamera.h"
 #include "options/basAutoBackUp.h"
@@ -400,7 +401,7 @@ void frmMain::Form_Load()
         placeSmtpPanel();
         line = 50;
         if (!gDocumentType.isEmpty())
-            txtSubject->setText(QStringLiteral("Your ") + gDocumentType);
+            txtSubject->setText(QStringLiteral("Your ") + frmRichText::DocumentKindName(gDocumentType));
         line = 60;
         // Its list's view is its own: the address book's stays as it is.
         tickView(gSaveByMode);

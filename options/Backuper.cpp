@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,6 +80,34 @@ bool reachedWithoutLinks(const QString &folder, const QString &rel)
 
 constexpr int kTwipsWide = 360;
 constexpr int kTwipsHigh = 435;
+
+// True when the open file fd, of the given size, holds what the file at
+// path holds, byte for byte; fd is read from where it stands.
+bool sameBytes(int fd, qint64 size, const QString &path)
+{
+    QFile other(path);
+    if (other.size() != size || !other.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 chunk = 64 * 1024;
+    QByteArray mine(chunk, Qt::Uninitialized);
+    for (qint64 left = size; left > 0;) {
+        const qint64 want = std::min(chunk, left);
+        qint64 got = 0;
+        while (got < want) {
+            const ssize_t n = ::read(fd, mine.data() + got, size_t(want - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            got += n;
+        }
+        if (other.read(want) != QByteArrayView(mine.constData(), want))
+            return false;
+        left -= want;
+    }
+    return true;
+}
+
 } // namespace
 
 qint64 minutesBetween(const QDateTime &from, const QDateTime &to)
@@ -393,7 +423,9 @@ void Backuper::CopyFile(const QString &FileName)
         const QFileInfo target(m_out + rel);
         if (target.isFile() && reachedWithoutLinks(m_out, rel) && unchangedCopy(modified, target.filePath())) {
             ++m_ignored;
-            m_notOverwritten.append(rel);
+            // A file that holds the drive's bytes already lost nothing by staying.
+            if (sourceFd < 0 || !sameBytes(sourceFd, size, target.filePath()))
+                m_notOverwritten.append(rel);
             return;
         }
         drivecopy::Outcome done;

@@ -51,7 +51,8 @@ public:
     // order it would have copied them.
     QStringList notReached() const { return m_notReached; }
     // The files the last run left alone because their target was there (and,
-    // with overwrite on, unchanged), as paths under the output folder.
+    // with overwrite on, unchanged), as paths under the output folder. Read
+    // from a drive, a file whose target holds its bytes already is not named.
     QStringList notOverwritten() const { return m_notOverwritten; }
 
     // Names (no paths) of the files in DirPath matching FileTemplate, hidden

@@ -83,6 +83,14 @@ void MoneyColumns::fitAfterPaint(QObject *owner, const QList<FlexGrid *> &grids,
 
 void MoneyColumns::keepOverRow(FlexGrid *g, const QList<ClikpadButton *> &buttons, int row, int firstCol, int inset)
 {
+    keepOverRow(g, buttons, row, firstCol, [g, inset](const QRect &cell) {
+        return QRect(Left(g) + cell.x() + inset, Top(g) + cell.y(), cell.width() - 2 * inset, cell.height());
+    });
+}
+
+void MoneyColumns::keepOverRow(FlexGrid *g, const QList<ClikpadButton *> &buttons, int row, int firstCol,
+                               const std::function<QRect(const QRect &cell)> &at)
+{
     for (int i = 0; i < buttons.size() && firstCol + i < g->Cols() && row < g->Rows(); ++i) {
         const QRect cell = g->wholeCellTwips(row, firstCol + i);
         ClikpadButton *b = buttons[i];
@@ -90,7 +98,8 @@ void MoneyColumns::keepOverRow(FlexGrid *g, const QList<ClikpadButton *> &button
             b->hide();
             continue;
         }
-        place(b, Left(g) + cell.x() + inset, Top(g) + cell.y(), cell.width() - 2 * inset, cell.height());
+        const QRect r = at(cell);
+        place(b, r.x(), r.y(), r.width(), r.height());
         // Only a change: raising repaints the grid under it, which fits again.
         if (b->isHidden()) {
             b->show();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 
 #include <functional>
 
@@ -17,11 +18,15 @@ public:
     // A grid too wide for its window scrolls sideways past its caption
     // columns, which stay in view, white as they were; true when it scrolls.
     static bool holdCaptions(FlexGrid *g, int captionCols, bool scrolls);
-    // Runs fit once after the grids have painted new figures, when the change
-    // that wrote them is over, whichever code made it.
     // Each button stands over its cell of row, from firstCol on, inset from
     // the cell's sides, while the whole cell is in view, and hides while not.
     static void keepOverRow(FlexGrid *g, const QList<ClikpadButton *> &buttons, int row, int firstCol, int inset);
+    // The same, each button where `at` puts it for its cell (the cell in the
+    // grid's twips, the button in its container's).
+    static void keepOverRow(FlexGrid *g, const QList<ClikpadButton *> &buttons, int row, int firstCol,
+                            const std::function<QRect(const QRect &cell)> &at);
+    // Runs fit once after the grids have painted new figures, when the change
+    // that wrote them is over, whichever code made it.
     static void fitAfterPaint(QObject *owner, const QList<FlexGrid *> &grids, std::function<void()> fit);
 
 private:

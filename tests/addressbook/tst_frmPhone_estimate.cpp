@@ -140,7 +140,10 @@ void tst_frmPhone_estimate::insertIntoEstimate()
     if (savedBid) {
         QCOMPARE(boxes.asked()[0].title, QString("Name Change ?"));
         QCOMPARE(boxes.asked()[0].style, MsgBoxStyle::vbYesNoCancel | MsgBoxStyle::vbExclamation);
-        QVERIFY(boxes.asked()[0].prompt.startsWith("Do you want to change the name on this saved bid ?      \r\n\r\n"));
+        QCOMPARE(boxes.asked()[0].prompt, QString("Do you want to change the name on this saved bid ?      \r\n\r\n"
+                                                  "Select Yes to change the name\r\n"
+                                                  "(You could have 2 bids with the same information)\r\n\r\n"
+                                                  "Select No to start a new bid"));
     }
     // The address book shows the chosen contact either way.
     QCOMPARE(w->txtLastName->Text(), QString("Brisco"));

@@ -63,7 +63,7 @@ private:
 namespace {
 
 const QString kNameChange = QStringLiteral("Name Change ?");
-const QString kSaveChanges = QStringLiteral("Save changes to Tegmeter ? ");
+const QString kSaveChanges = QStringLiteral("Save changes to Tegwell ? ");
 // What A's documents say, as no other part of a job file does.
 const QStringList kJobADocuments{"Dear Ann, our proposal", "$5,000.00", "Thank you for your letter, Ann"};
 // 40 x 30 with Add Pitch 6/12 (+0.12): 13.44 squares; a new bid's 10 x 5: 0.50.

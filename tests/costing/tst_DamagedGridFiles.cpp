@@ -286,7 +286,10 @@ WorksheetRun priceChangedAndSaved(const QByteArray &file, bool byClosing = false
         return run;
     QApplication::setActiveWindow(w);
     run.shown = worksheetGrids(w);
-    clickCell(w->GridTotalPrice, 9, 2);
+    if (!clickShownCell(w->GridTotalPrice, 9, 2)) {
+        QTest::qFail("the squares cell is covered", __FILE__, __LINE__);
+        return run;
+    }
     QTest::keyClicks(w->txtTotPrice, "18");
     QTest::keyClick(w->txtTotPrice, Qt::Key_Return);
     QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : w;

@@ -766,7 +766,7 @@ namespace {
 // A figure typed into the total-price grid's row 9, as a user types it.
 void typeTotalPrice(frmNewPricePerSq *w, const char *figure)
 {
-    clickCell(w->GridTotalPrice, 9, 2);
+    QVERIFY(clickShownCell(w->GridTotalPrice, 9, 2));
     QTest::keyClicks(w->txtTotPrice, figure);
     QTest::keyClick(w->txtTotPrice, Qt::Key_Return);
 }
@@ -782,9 +782,7 @@ QByteArray tst_DamagedPriceFiles::worksheetSaved(const QByteArray &input)
     frmNewPricePerSq *w = desk ? openWorksheet(desk) : nullptr;
     if (!w)
         return QByteArray("(no worksheet)");
-    clickCell(w->GridTotalPrice, 9, 2);
-    QTest::keyClicks(w->txtTotPrice, "18");
-    QTest::keyClick(w->txtTotPrice, Qt::Key_Return);
+    typeTotalPrice(w, "18");
     QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : w;
     QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
     return fileBytes(path);
@@ -876,7 +874,7 @@ void tst_DamagedPriceFiles::worksheetPastItsLimit()
     QVERIFY(w);
     const QString fault = checkTold(prompts(boxes), path, {"larger than 1 MiB", "shipped prices"});
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
-    clickCell(w->GridTotalPrice, 9, 2);
+    QVERIFY(clickShownCell(w->GridTotalPrice, 9, 2));
     QTest::keyClicks(w->txtTotPrice, "18");
     QTest::keyClick(w->txtTotPrice, Qt::Key_Return);
     QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : w;
@@ -929,7 +927,7 @@ void tst_DamagedPriceFiles::worksheetWithBytesThatAreNoText()
     }
     QCOMPARE(fileBytes(path), input);
     QCOMPARE(w->GridRoofRemoval->TextMatrix(1, 5), shown);
-    clickCell(w->GridTotalPrice, 9, 2);
+    QVERIFY(clickShownCell(w->GridTotalPrice, 9, 2));
     QTest::keyClicks(w->txtTotPrice, "18");
     QTest::keyClick(w->txtTotPrice, Qt::Key_Return);
     QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : w;

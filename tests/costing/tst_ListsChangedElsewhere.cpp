@@ -150,7 +150,7 @@ struct UnloadFirst {
 // The worksheet's Copy-to-estimate squares typed into its first column.
 void typeSquares(frmNewPricePerSq *w, const QString &squares)
 {
-    clickCell(w->GridTotalPrice, 9, 2);
+    QVERIFY(clickShownCell(w->GridTotalPrice, 9, 2));
     w->txtTotPrice->selectAll();
     QTest::keyClicks(w->txtTotPrice, squares);
     QTest::keyClick(w->txtTotPrice, Qt::Key_Return);

@@ -65,6 +65,8 @@ private slots:
     void layersAndProfitRows();
     void roundUp_data();
     void roundUp();
+    void squaresTypedWhereTheCellShows_data();
+    void squaresTypedWhereTheCellShows();
     void job1PricesTaxTearOffAndTwoLayers();
     void job2SheathingOsbAndTypedTax();
     void taxRateAboveLimitKeepsTheLastAcceptedRate();
@@ -139,9 +141,11 @@ QString tabOf(const QString &grid)
     return QStringLiteral("picTab2");
 }
 
+// Squares typed as the user types them: a click where the cell shows
+// beside its copy button, the number, Enter.
 void setSquares(frmNewPricePerSq *w, int col, const QString &squares)
 {
-    clickCell(w->GridTotalPrice, 9, col);
+    QVERIFY2(clickShownCell(w->GridTotalPrice, 9, col), "the squares cell is covered");
     QVERIFY(w->txtTotPrice->isVisible());
     typeInto(w->txtTotPrice, squares);
     QTest::keyClick(w->txtTotPrice, Qt::Key_Return);
@@ -601,6 +605,49 @@ void tst_frmNewPricePerSq::roundUp()
     QCOMPARE(w->GridTotalPrice->TextMatrix(10, 3), total);
 }
 
+void tst_frmNewPricePerSq::squaresTypedWhereTheCellShows_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("squares");
+    QTest::addColumn<QString>("total");
+    // The eight roof types at their shipped prices per square: 159.53, 504.63, ... 244.00.
+    const char *totals[] = {"$2,872", "$9,084", "$2,220", "$3,279", "$2,845", "$4,469", "$4,865", "$4,392"};
+    for (int c = 2; c <= 9; ++c)
+        QTest::addRow("column %d", c) << c << QStringLiteral("18") << QString::fromLatin1(totals[c - 2]);
+    QTest::newRow("fraction of a square") << 4 << QStringLiteral("12.5") << QStringLiteral("$1,542");
+}
+
+// Each column's squares cell takes a click where it shows beside its copy
+// button: the editor opens, the squares typed land in row 9 and row 10 is
+// the squares times the price per square, rounded up to the dollar. The
+// copy buttons are neither clicked nor moved by it.
+void tst_frmNewPricePerSq::squaresTypedWhereTheCellShows()
+{
+    QFETCH(int, col);
+    QFETCH(QString, squares);
+    QFETCH(QString, total);
+    // A screen that shows the whole window, the free column too.
+    const ScreenFit::FramedScreen framed(QSize(1366, 768));
+    WorksheetFixture f;
+    frmNewPricePerSq *w = f.loadShown();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(ScreenFit::offScreen(w, framed.area).isEmpty());
+    FlexGrid *g = w->GridTotalPrice;
+    QCOMPARE(g->TextMatrix(10, col), QStringLiteral("$0"));
+    for (int i = 0; i <= 8; ++i)
+        QVERIFY(w->cmdBottomRow[i]->isVisible());
+    QVERIFY2(clickShownCell(g, 9, col), "the squares cell is covered");
+    QCOMPARE(qMakePair(g->Row(), g->Col()), qMakePair(9, col));
+    QVERIFY(w->txtTotPrice->isVisible());
+    QCOMPARE(QApplication::focusWidget(), w->txtTotPrice);
+    QTest::keyClicks(w->txtTotPrice, squares);
+    QTest::keyClick(w->txtTotPrice, Qt::Key_Return);
+    QVERIFY(g->TextMatrix(9, col).startsWith(squares));
+    QCOMPARE(g->TextMatrix(10, col), total);
+    QCOMPARE(w->mBottomRowClicks, 0);
+    QCOMPARE(f.boxes.asked().size(), 0);
+}
+
 void tst_frmNewPricePerSq::job1PricesTaxTearOffAndTwoLayers()
 {
     WorksheetFixture f;
@@ -626,7 +673,7 @@ void tst_frmNewPricePerSq::job1PricesTaxTearOffAndTwoLayers()
     for (Label *l : {w->Label19, w->Label4, w->Label25})
         QCOMPARE(l->Caption(), w->Label6->Caption());
     setSquares(w, 2, "18");
-    clickCell(t, 9, 4);
+    QVERIFY(clickShownCell(t, 9, 4));
     typeInto(w->txtTotPrice, "27.33");
     QTest::keyClick(w->txtTotPrice, Qt::Key_Return);
     QCOMPARE(t->TextMatrix(10, 2), QStringLiteral("$3,720"));
@@ -667,6 +714,8 @@ void tst_frmNewPricePerSq::job1PricesTaxTearOffAndTwoLayers()
 
 void tst_frmNewPricePerSq::job2SheathingOsbAndTypedTax()
 {
+    // Squares are typed up to column 9: a screen that shows it.
+    const ScreenFit::FramedScreen framed(QSize(1366, 768));
     WorksheetFixture f;
     frmNewPricePerSq *w = f.loadShown();
     w->cboPitch->setListIndex(13);
@@ -947,7 +996,7 @@ void tst_frmNewPricePerSq::numberTooLargeIsRefusedOnce()
     QCOMPARE(::row(w->GridTotalPrice, 8), totals);
     // Squares typed into the total-price grid: the same rule.
     const QString squares = w->GridTotalPrice->TextMatrix(9, 3);
-    clickCell(w->GridTotalPrice, 9, 3);
+    QVERIFY(clickShownCell(w->GridTotalPrice, 9, 3));
     auto *box = qobject_cast<TextBox *>(QApplication::focusWidget());
     QVERIFY(box);
     QTest::keyClicks(box, QString(20, QLatin1Char('7')));
@@ -1396,7 +1445,7 @@ void tst_frmNewPricePerSq::largestTotalsShowWholeAndButtonsFollowTheScroll()
     for (int c = 2; c <= 9; ++c)
         g->setTextMatrix(8, c, price);
     // The squares typed along row 9, Enter walking from column to column.
-    clickCell(g, 9, 2);
+    QVERIFY(clickShownCell(g, 9, 2));
     for (int c = 2; c <= 9; ++c) {
         QCOMPARE(g->Col(), c);
         QVERIFY(w->txtTotPrice->isVisible());

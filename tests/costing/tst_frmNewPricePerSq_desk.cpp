@@ -265,7 +265,7 @@ void tst_frmNewPricePerSq_desk::userOpensTypesSavesPrintsAndLeaves()
     QApplication::setActiveWindow(w);
     QCOMPARE(w->windowTitle(), desk->windowTitle());
     QCOMPARE(w->cboPitch->ListIndex(), 6);
-    clickCell(w->GridTotalPrice, 9, 2);
+    QVERIFY(clickShownCell(w->GridTotalPrice, 9, 2));
     QTest::keyClicks(w->txtTotPrice, "18");
     QTest::keyClick(w->txtTotPrice, Qt::Key_Return);
     QCOMPARE(w->GridTotalPrice->TextMatrix(10, 2), QStringLiteral("$3,394"));
@@ -420,7 +420,7 @@ void tst_frmNewPricePerSq_desk::discardedPriceIsGoneWhenReopened()
         return rows;
     };
     const QList<QStringList> stored = table(w->GridTotalPrice);
-    clickCell(w->GridTotalPrice, 9, 2);
+    QVERIFY(clickShownCell(w->GridTotalPrice, 9, 2));
     QTest::keyClicks(w->txtTotPrice, "18");
     QTest::keyClick(w->txtTotPrice, Qt::Key_Return);
     QVERIFY(table(w->GridTotalPrice) != stored);
@@ -477,7 +477,12 @@ frmNewPricePerSq *jobWithOptionsInTheWorksheet(TEGDESK *desk)
 void typeIntoTab(frmNewPricePerSq *w, const QString &tab, const QString &grid, int r, int c, const QString &text)
 {
     QTest::mouseClick(w->findChild<QWidget *>(tab), Qt::LeftButton);
-    clickCell(w->findChild<FlexGrid *>(grid), r, c);
+    FlexGrid *g = w->findChild<FlexGrid *>(grid);
+    // The squares row carries the copy buttons: typed where it shows beside them.
+    if (g == w->GridTotalPrice && r == 9)
+        QVERIFY2(clickShownCell(g, r, c), "the squares cell is covered");
+    else
+        clickCell(g, r, c);
     QWidget *editor = QApplication::focusWidget();
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);

@@ -67,8 +67,8 @@ private slots:
     void proposalMadeFilledAndStored();
     void writerFrameStaysOnTheWorkArea_data();
     void writerFrameStaysOnTheWorkArea();
-    void printedDocumentBillsItsOwnAmount_data();
-    void printedDocumentBillsItsOwnAmount();
+    void printedDocumentHoldsTheJobsOwnValues_data();
+    void printedDocumentHoldsTheJobsOwnValues();
 
 private:
     TEGDESK *open();
@@ -179,6 +179,9 @@ void tst_TEGDESK_make::eachKindIsMade_data()
     QTest::newRow("Certification") << 5 << false;
 }
 
+// The writer's close asks about the new document by the name the user
+// knows it by, whatever its type is stored as.
+
 void tst_TEGDESK_make::eachKindIsMade()
 {
     QFETCH(int, row);
@@ -204,6 +207,10 @@ void tst_TEGDESK_make::eachKindIsMade()
     QCOMPARE(writer->cmdRefresh->isEnabled(), refreshLeft);
     QCOMPARE(writer->windowTitle(), QStringLiteral("Tegwell - Whitfield"));
     QVERIFY(!QGuiApplication::overrideCursor());
+    boxes.push(MsgBoxResult::No);
+    writer->close();
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Save this new %1?").arg(QTest::currentDataTag()));
 }
 
 void tst_TEGDESK_make::missingPrice_data()
@@ -565,7 +572,7 @@ void tst_TEGDESK_make::writerFrameStaysOnTheWorkArea()
     QVERIFY2(box.bottom() < writer->height(), qPrintable(QStringLiteral("box ends at %1 in %2").arg(box.bottom()).arg(writer->height())));
 }
 
-void tst_TEGDESK_make::printedDocumentBillsItsOwnAmount_data()
+void tst_TEGDESK_make::printedDocumentHoldsTheJobsOwnValues_data()
 {
     QTest::addColumn<bool>("byCompany");
     QTest::addColumn<int>("row");
@@ -579,12 +586,18 @@ void tst_TEGDESK_make::printedDocumentBillsItsOwnAmount_data()
     QTest::newRow("proposal, filed by company") << true << 1 << proposal;
     QTest::newRow("change order, filed by company") << true << 2 << changeOrder;
     QTest::newRow("change order, filed by last name") << false << 2 << changeOrder;
+    // The default certification names where the work was done.
+    QTest::newRow("certification, filed by company")
+        << true << 5 << QStringList{"the roofing work at 22 Canyon Rd, Ashland for Whitfield Property Group,"};
+    QTest::newRow("certification, filed by last name")
+        << false << 5 << QStringList{"the roofing work at 418 Alder Lane, Medford,OR 97501 for Dana Whitfield,"};
 }
 
 // Amounts typed in the Document Manager, the document made by its
 // Create/See cell and printed to PDF from the writer's File menu: what
-// reaches paper is the document's own amount, however the job is filed.
-void tst_TEGDESK_make::printedDocumentBillsItsOwnAmount()
+// reaches paper is the document's own amount and the job's own place,
+// however the job is filed, and no marker.
+void tst_TEGDESK_make::printedDocumentHoldsTheJobsOwnValues()
 {
     QFETCH(bool, byCompany);
     QFETCH(int, row);
@@ -594,7 +607,9 @@ void tst_TEGDESK_make::printedDocumentBillsItsOwnAmount()
     QCOMPARE(gSaveByMode, qint16(byCompany ? 0 : 1));
     const QList<QPair<TextBox *, QString>> typed{
         {desk->txtFname, "Dana"},     {desk->txtLname, "Whitfield"},       {desk->txtCompany, "Whitfield Property Group"},
-        {desk->txtAddress, "418 Alder Lane"}, {desk->txtJobAddress, "22 Canyon Rd"}};
+        {desk->txtAddress, "418 Alder Lane"}, {desk->txtJobAddress, "22 Canyon Rd"},
+        {desk->txtCity, "Medford"},           {desk->txtState, "OR"},
+        {desk->txtZip, "97501"},              {desk->txtJobCity, "Ashland"}};
     for (const auto &[box, text] : typed)
         QTest::keyClicks(box, text);
     desk->Grid->setTextMatrix(13, 2, QStringLiteral("$5,000.00"));
@@ -624,6 +639,7 @@ void tst_TEGDESK_make::printedDocumentBillsItsOwnAmount()
     QVERIFY2(back.ran && back.errors.isEmpty(), qPrintable(back.errors));
     const QStringList missing = missingFrom(back.text, printed);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u'|') + QStringLiteral("\n") + back.text));
+    QVERIFY2(!back.text.contains(QStringLiteral("#JobAddressCity"), Qt::CaseInsensitive), qPrintable(back.text));
 }
 
 TEGWELL_TEST_MAIN(tst_TEGDESK_make)

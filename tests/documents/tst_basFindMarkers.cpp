@@ -159,6 +159,19 @@ void tst_basFindMarkers::values_data()
     QTest::newRow("company: job address") << 0 << proposal << QStringList{} << "#jobaddress" << "22 Canyon Rd";
     QTest::newRow("company: job city") << 0 << proposal << QStringList{} << "#jobcity" << "Ashland";
     QTest::newRow("company: name") << 0 << proposal << QStringList{} << "#Name" << "Whitfield Property Group";
+    QTest::newRow("company: job address and city") << 0 << proposal << QStringList{} << "#JobAddressCity"
+                                                    << "22 Canyon Rd, Ashland";
+    QTest::newRow("company: no job city") << 0 << proposal << QStringList{"txtJobCity", ""} << "#JobAddressCity"
+                                          << "22 Canyon Rd";
+    QTest::newRow("company: no job address") << 0 << proposal << QStringList{"txtJobAddress", ""}
+                                             << "#JobAddressCity" << "Ashland";
+    QTest::newRow("company: no job place") << 0 << proposal << QStringList{"txtJobAddress", "", "txtJobCity", ""}
+                                           << "#JobAddressCity" << "";
+    QTest::newRow("last name: the customer's address and city line")
+        << 1 << proposal << QStringList{} << "#JobAddressCity" << "418 Alder Lane, Medford,OR 97501";
+    QTest::newRow("last name: no city line") << 1 << proposal
+                                             << QStringList{"txtCity", "", "txtState", "", "txtZip", ""}
+                                             << "#JobAddressCity" << "418 Alder Lane";
     QTest::newRow("date2 is the date") << 0 << proposal << QStringList{} << "#date2" << "3/7/2025";
     QTest::newRow("invoice by company takes its own") << 0 << invoice << QStringList{} << "#price" << "$500.00";
     QTest::newRow("invoice by last name takes its own") << 1 << invoice << QStringList{} << "#price" << "$500.00";
@@ -208,11 +221,12 @@ void tst_basFindMarkers::orderOfMarkers()
         return out.join(u' ');
     };
     gSaveByMode = 0;
-    QCOMPARE(names(), QStringLiteral("#date #date2 #Name #address #citystatezip #jobaddress #jobcity #planlotnumber "
-                                     "#price #changeprice #newprice #hphone #wphone #cphone #faxnumber #email"));
+    QCOMPARE(names(), QStringLiteral("#date #date2 #Name #address #citystatezip #jobaddress #jobcity #JobAddressCity "
+                                     "#planlotnumber #price #changeprice #newprice #hphone #wphone #cphone #faxnumber "
+                                     "#email"));
     gSaveByMode = 1;
-    QCOMPARE(names(), QStringLiteral("#date #date2 #Name #address #citystatezip #jobaddress #jobcity #price "
-                                     "#changeprice #newprice #planlotnumber #hphone #wphone #cphone #faxnumber "
+    QCOMPARE(names(), QStringLiteral("#date #date2 #Name #address #citystatezip #jobaddress #jobcity #JobAddressCity "
+                                     "#price #changeprice #newprice #planlotnumber #hphone #wphone #cphone #faxnumber "
                                      "#email"));
 }
 

@@ -329,7 +329,7 @@ void tst_TEGDESK_changes::everyKeptValueIsAskedAbout()
     QStringList titles;
     for (const AskedBox &b : boxes.asked())
         titles << b.title;
-    QCOMPARE(countTitled(boxes, "Save changes to Tegwell ?") + countTitled(boxes, "Save changes to Tegmeter ? "), 1);
+    QCOMPARE(countTitled(boxes, "Save changes to Tegwell ?") + countTitled(boxes, "Save changes to Tegwell ? "), 1);
     const bool leaves = path == QLatin1String("File Exit by mouse") || path == QLatin1String("Esc")
         || path == QLatin1String("close box");
     if (!yes) {

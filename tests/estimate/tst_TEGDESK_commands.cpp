@@ -91,7 +91,7 @@ void tst_TEGDESK_commands::newAskedWithChanges()
     ScriptedMessageBoxes boxes({answer});
     desk->xxmnuNew->trigger();
     QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("The text in Tegwell has changed.\r\nDo you want to save changes? "));
-    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save changes to Tegmeter ? "));
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save changes to Tegwell ? "));
     QCOMPARE(boxes.asked()[0].style, 67);
     QCOMPARE(desk->txtCity->text().isEmpty(), cleared);
     if (!box.isEmpty()) {

@@ -1019,7 +1019,7 @@ void tst_TEGDESK_file::checkForDirt()
     QCOMPARE(bool(gSaveCancelled), cancelled);
     QCOMPARE(boxes.asked().size(), answers.size() + (cancelled ? 1 : 0)); // the required box
     if (estimateDirty) {
-        QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save changes to Tegmeter ?"));
+        QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save changes to Tegwell ?"));
         QCOMPARE(boxes.asked()[0].style, 52);
         QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("You have made changes to Tegwell.   \r\n"
                                                          "To save your changes click Yes  \r\n"

@@ -207,7 +207,7 @@ void tst_TEGDESK_jobOptions::optionChangeIsAskedAbout()
     else
         QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuNew"));
     QCoreApplication::processEvents();
-    QCOMPARE(countTitled(boxes, "Save changes to Tegwell ?") + countTitled(boxes, "Save changes to Tegmeter ? "),
+    QCOMPARE(countTitled(boxes, "Save changes to Tegwell ?") + countTitled(boxes, "Save changes to Tegwell ? "),
              option == QLatin1String("none") ? 0 : 1);
 
     startFreshRun();

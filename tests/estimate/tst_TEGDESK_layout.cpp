@@ -367,7 +367,7 @@ void tst_TEGDESK_layout::smallestScreenEndsTheStart()
     QVERIFY(!desk->isVisible());
     QCOMPARE(boxes.asked().size(), 1);
     QCOMPARE(boxes.asked()[0].prompt,
-             QStringLiteral("Tegmeter requires a minimum screen resolution of 800x600, best at 1280x1024"));
+             QStringLiteral("Tegwell requires a minimum screen resolution of 800x600, best at 1280x1024"));
     // Ending the start writes no settings.
     QVERIFY(!QFile::exists(fixture.path(QStringLiteral("Appsettings.ini"))));
 }

@@ -719,6 +719,42 @@ private slots:
             QCOMPARE(d->Grid->TextMatrix(1, 3), QString());
     }
 
+    // Number Details open while the last entry is cleared with none
+    // selected: the window shows the kind's new total at once.
+    void clearEntryShowsTheNewTotalInNumberDetails_data()
+    {
+        QTest::addColumn<bool>("roofArea");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("roof area pairs") << true << 1 << "300.00";
+        QTest::newRow("hip lengths") << false << 2 << "30.00";
+    }
+    void clearEntryShowsTheNewTotalInNumberDetails()
+    {
+        QFETCH(bool, roofArea);
+        QFETCH(int, col);
+        QFETCH(QString, total);
+        QTest::keyClick(d, Qt::Key_I, Qt::ControlModifier);
+        auto *numbersWindow = qobject_cast<frmNumberDetails *>(Forms::find(QStringLiteral("frmNumberDetails")));
+        QVERIFY(numbersWindow && numbersWindow->isVisible());
+        if (roofArea) {
+            pair("10", "10");
+            pair("20", "10");
+            pair("30", "10");
+        } else {
+            next();
+            numbers({"10", "20", "30"});
+        }
+        QCOMPARE(d->ListBoxdetail->ListCount(), 3);
+        QCOMPARE(d->ListBoxdetail->ListIndex(), -1);
+        QTest::mouseClick(d->CmdCe, Qt::LeftButton);
+        QCOMPARE(d->ListBoxdetail->ListCount(), 2);
+        FlexGrid *shown = numbersWindow->g2;
+        QCOMPARE(shown->TextMatrix(shown->Rows() - 1, col), total);
+        QCOMPARE(d->g2->TextMatrix(d->g2->Rows() - 1, col), total);
+        QVERIFY(shown->TextMatrix(4, col).isEmpty());
+    }
+
     // The two detail windows come from the window's commands and follow it.
     void detailWindowsFromTheCommands()
     {

@@ -634,7 +634,7 @@ void tst_TEGDESK_reopen::typedDivisorAsksBeforeItIsLost()
     ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::Cancel});
     QTest::mouseClick(w->cmdToolBar[1], Qt::LeftButton); // New
     QCOMPARE(boxes.asked().size(), 2);
-    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save changes to Tegmeter ? "));
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save changes to Tegwell ? "));
     QCOMPARE(boxes.asked()[1].title, QStringLiteral("Save changes to Job Cost grid ? "));
     QCOMPARE(w->Grid->TextMatrix(2, 3), QStringLiteral("16"));
 

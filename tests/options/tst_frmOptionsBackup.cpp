@@ -141,6 +141,8 @@ private slots:
     void restoreIntoAFirstStartFolder();
     void restoreOfEmptyFolders_data();
     void restoreOfEmptyFolders();
+    void filesLikeTheDrivesAreNotLeft_data();
+    void filesLikeTheDrivesAreNotLeft();
     void twoRunsLeaveTwoSummaries();
     void restoreRefusesLinks_data();
     void restoreRefusesLinks();
@@ -602,6 +604,63 @@ void tst_frmOptionsBackup::restoreIntoAFirstStartFolder()
     QCOMPARE(boxes.asked()[1].prompt, QString("The restored files are fully in use after Tegwell starts again."));
     for (const QString &name : defaults)
         QCOMPARE(fileBytes(gMyPath + "/" + name), "the user's own " + name.toLatin1());
+}
+
+// "Overwrite changed files" unticked: a file this computer holds with the
+// drive's very bytes is not among those left and to be taken again; one
+// that differs, even at the same size, still is.
+void tst_frmOptionsBackup::filesLikeTheDrivesAreNotLeft_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QStringList>("onDrive");    // name=bytes
+    QTest::addColumn<QStringList>("onComputer"); // name=bytes
+    QTest::addColumn<QStringList>("said");
+    const QString data = QStringLiteral("cmdRestoreDataFiles");
+    QTest::newRow("data: one the same, one changed")
+        << data << "FileBackups" << QStringList{"New.dat=new", "Other.dat=drive", "Same.dat=same"}
+        << QStringList{"Other.dat=mine!", "Same.dat=same"}
+        << QStringList{"Restored: New.dat\r\nLeft as this computer has them, not taken from the flash drive: "
+                       "Other.dat\r\n\r\n\"Overwrite changed files\" is not ticked, so a file this computer already has is "
+                       "left as it is. To take the flash drive's copies of these files, tick \"Overwrite changed "
+                       "files\" under \"Restore data files\" and restore the data files again.\r\n\r\n"
+                       "The files restored are in use after Tegwell starts again."};
+    QTest::newRow("data: every file there the same")
+        << data << "FileBackups" << QStringList{"New.dat=new", "Same.dat=same"} << QStringList{"Same.dat=same"}
+        << QStringList{"The restored files are fully in use after Tegwell starts again."};
+    QTest::newRow("jobs: every file there the same")
+        << "cmdRestoreBidFiles" << "BidFileBackups" << QStringList{"Same.bid=same job"}
+        << QStringList{"Same.bid=same job"} << QStringList{};
+}
+
+void tst_frmOptionsBackup::filesLikeTheDrivesAreNotLeft()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, folder);
+    QFETCH(QStringList, onDrive);
+    QFETCH(QStringList, onComputer);
+    QFETCH(QStringList, said);
+    Volumes::FakeVolumes fake(drives({"E:9000000:" + folder}));
+    const QString home = folder == QLatin1String("FileBackups") ? gMyPath : gDataRoot;
+    for (const QString &file : onDrive)
+        putFile(drive("E") + folder + "/" + file.section('=', 0, 0), file.section('=', 1).toLatin1());
+    for (const QString &file : onComputer)
+        putFile(home + "/" + file.section('=', 0, 0), file.section('=', 1).toLatin1());
+    frmOptions *w = open();
+    QCOMPARE(w->findChild<CheckBox *>("chkOverwriteIfChangeRestoreData")->Value(), 0);
+    QCOMPARE(w->findChild<CheckBox *>("chkOverwriteIfChangeRestoreBid")->Value(), 0);
+    ScriptedMessageBoxes boxes;
+    click(w, qPrintable(command));
+    QStringList prompts;
+    for (const AskedBox &b : boxes.asked())
+        prompts << b.prompt;
+    QCOMPARE(prompts, said);
+    // What was there stays as it was; what was missing came.
+    for (const QString &file : onComputer)
+        QCOMPARE(fileBytes(home + "/" + file.section('=', 0, 0)), file.section('=', 1).toLatin1());
+    for (const QString &file : onDrive)
+        QVERIFY(QFileInfo::exists(home + "/" + file.section('=', 0, 0)));
+    QVERIFY(log(w).contains(QStringLiteral("Not overwritten       : %1").arg(onComputer.size())));
 }
 
 void tst_frmOptionsBackup::restoreOfEmptyFolders_data()

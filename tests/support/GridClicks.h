@@ -3,6 +3,7 @@
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/controls.h"
 
+#include <QWindow>
 #include <QtTest>
 
 // A row's height as drawn: a row never sized has the grid's default.
@@ -52,4 +53,36 @@ inline void scrollAndClickCell(FlexGrid *g, int row, int col, bool pointFirst)
     if (pointFirst)
         QTest::mouseMove(g->viewport(), at);
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+}
+
+// A click on a cell where the user sees it: at the middle of the widest
+// stretch of the cell's middle line that nothing covers, handed to the
+// shown window as the platform hands it, so whatever lies on top there
+// takes it. False, and no click, when no stretch of 4 pixels is free.
+inline bool clickShownCell(FlexGrid *g, int row, int col)
+{
+    QWidget *window = g->window();
+    const QRect cell = g->cellTwips(row, col);
+    if (cell.isNull() || !window->isVisible() || !window->windowHandle())
+        return false;
+    const int left = twipsToPixels(cell.x()), right = twipsToPixels(cell.x() + cell.width()) - 1;
+    const int y = twipsToPixels(cell.y() + cell.height() / 2);
+    int bestFrom = 0, bestLength = 0;
+    for (int x = left + 1, from = -1; x <= right; ++x) {
+        const bool free = x < right && window->childAt(g->mapTo(window, QPoint(x, y))) == g->viewport();
+        if (free && from < 0)
+            from = x;
+        if (!free && from >= 0) {
+            if (x - from > bestLength) {
+                bestFrom = from;
+                bestLength = x - from;
+            }
+            from = -1;
+        }
+    }
+    if (bestLength < 4)
+        return false;
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      g->mapTo(window, QPoint(bestFrom + bestLength / 2, y)));
+    return true;
 }
