@@ -47,20 +47,30 @@ QString fileShown(const QString &path)
 
 constexpr int kAsk = MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation | MsgBoxStyle::vbDefaultButton2;
 
+// "Notes", "City and Notes", "Phone, City and Notes".
+QString joined(const QStringList &parts)
+{
+    if (parts.size() < 2)
+        return parts.join(QString());
+    return parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + parts.last();
+}
+
 } // namespace
 
 bool mayWriteOverTheirs(const QString &path, const QString &contact, const CustomerRecord &now,
                         const QList<int> &clashes)
 {
-    QStringList what;
-    for (const int i : clashes)
-        what << QStringLiteral("%1 \"%2\"").arg(QLatin1String(fields()[i].name), (now.*fields()[i].member).trimmed());
+    QStringList held, names;
+    for (const int i : clashes) {
+        const QString name = QLatin1String(fields()[i].name);
+        names << name;
+        held << QStringLiteral("%1 \"%2\"").arg(name, (now.*fields()[i].member).trimmed());
+    }
     const QString said =
         QStringLiteral("The contact \"%1\" has changed in the file \"%2\" since it was read (another program may "
-                       "have saved it): there it now holds %3. Saving writes the contact's boxes as shown over "
-                       "%4; what else was changed there is kept.\r\n\r\nSave the contact anyway? No leaves the file "
-                       "as it is.")
-            .arg(contact, fileShown(path), what.join(QStringLiteral(", ")),
+                       "have saved it): there it now holds %3. Saving writes the %4 shown here over %5; whatever "
+                       "else was saved there is kept.\r\n\r\nSave the contact anyway? No leaves the file as it is.")
+            .arg(contact, fileShown(path), joined(held), joined(names),
                  clashes.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
     return MsgBox(said, kAsk) == MsgBoxResult::Yes;
 }

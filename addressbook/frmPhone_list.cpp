@@ -16,6 +16,7 @@
 #include "platform/system/msgbox.h"
 
 #include <QDir>
+#include <QHash>
 
 #include <algorithm>
 
@@ -358,6 +359,9 @@ bool frmPhone::updateContact(qint32 n)
     const bool shown = n == mShownRecord;
     const QString contact = RowText(mShownAsRead, view());
     constexpr int kTries = 5;
+    // Fields the user said Yes to writing over, with what the file held:
+    // read again after a change meanwhile, only another change there asks.
+    QHash<int, QString> agreed;
     for (int tries = 1;; ++tries) {
         const QByteArray stored = file.RecordBytes(n);
         const CustomerRecord now = CustomerRecord::decode(stored);
@@ -374,9 +378,14 @@ bool frmPhone::updateContact(qint32 n)
         ContactMerge::Merged merged;
         if (shown) {
             merged = ContactMerge::merge(mShownAsRead, now, contactTexts());
-            if (!merged.clashes.isEmpty()
-                && !ContactMerge::mayWriteOverTheirs(file.path(), contact, now, merged.clashes))
+            const auto theirsOf = [&](int i) { return (now.*ContactMerge::fields()[i].member).trimmed(); };
+            const bool ask = std::any_of(merged.clashes.cbegin(), merged.clashes.cend(), [&](int i) {
+                return !agreed.contains(i) || agreed.value(i) != theirsOf(i);
+            });
+            if (ask && !ContactMerge::mayWriteOverTheirs(file.path(), contact, now, merged.clashes))
                 return false;
+            for (const int i : merged.clashes)
+                agreed.insert(i, theirsOf(i));
         } else {
             mRecord = now;
             SaveData();

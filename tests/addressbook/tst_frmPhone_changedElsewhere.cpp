@@ -19,6 +19,7 @@
 #include "support/TempFiles.h"
 
 #include <QDir>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QtTest>
@@ -114,6 +115,7 @@ private slots:
     void shownContactSavedOverAnotherCopysSave_data();
     void shownContactSavedOverAnotherCopysSave();
     void contactTypedAnewIsNotFiledInADeletedRecord();
+    void changeLandingWhileTheQuestionIsOpen();
 
 private:
     std::unique_ptr<DeskFixture> m_desk;
@@ -243,6 +245,37 @@ void tst_frmPhone_changedElsewhere::contactTypedAnewIsNotFiledInADeletedRecord()
     want.Notes = kTyped;
     QCOMPARE(fileBytes(CustomerFile::DefaultPath()), theirs + want.encode());
     QCOMPARE(addressBookRows(w).count(QStringLiteral("Able Ann, 1 Elm St")), 1);
+}
+
+// Asked about the notes the other copy saved, the user reads the question
+// while that copy saves the city as well; Yes: the notes asked about are
+// written over without a second question, the city is kept.
+void tst_frmPhone_changedElsewhere::changeLandingWhileTheQuestionIsOpen()
+{
+    KeyedBoxes boxes({Qt::Key_Y});
+    QPointer<frmPhone> w = openAddressBookFromEstimate();
+    QVERIFY(w);
+    QVERIFY(clickAddressBookRow(w, 1));
+    QTest::mouseClick(w->cmdEdit, Qt::LeftButton);
+    otherCopy(kSameField);
+    typeAtEnd(w->txtNotes, kTyped);
+    QString openWhenItLanded;
+    QByteArray theirs;
+    QTimer::singleShot(0, w, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            openWhenItLanded = box->text();
+        theirs = otherCopy(kOtherField);
+    });
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    QVERIFY2(openWhenItLanded.contains("Notes \"Dog in yard\""), qPrintable(openWhenItLanded));
+    QCOMPARE(boxes.seen().size(), 1);
+    CustomerRecord want = contact("Able", "Ann", "1 Elm St");
+    want.Notes = kTyped;
+    want.City = QStringLiteral("Dallas");
+    const QByteArray after = fileBytes(CustomerFile::DefaultPath());
+    QCOMPARE(recordBytes(after, 1), want.encode());
+    QCOMPARE(after.mid(CustomerRecord::Size), theirs.mid(CustomerRecord::Size));
+    QCOMPARE(w->txtCity->Text(), QStringLiteral("Dallas"));
 }
 
 TEGWELL_TEST_MAIN(tst_frmPhone_changedElsewhere)

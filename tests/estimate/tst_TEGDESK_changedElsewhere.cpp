@@ -16,10 +16,12 @@
 #include "support/AppFolder.h"
 #include "support/AppMain.h"
 #include "support/FreshRun.h"
+#include "support/KeyedBoxes.h"
 #include "support/TempFiles.h"
 
 #include <QAction>
 #include <QDir>
+#include <QMessageBox>
 #include <QtTest>
 
 namespace {
@@ -100,6 +102,8 @@ private slots:
     void jobFileChangedElsewhere_data();
     void jobFileChangedElsewhere();
     void closeKeepsTheJobWhenItsFileChangedElsewhere();
+    void changeLandingWhileTheSavesOtherQuestionIsOpen_data();
+    void changeLandingWhileTheSavesOtherQuestionIsOpen();
     void recentFilesAreMerged_data();
     void recentFilesAreMerged();
 
@@ -264,6 +268,60 @@ void tst_TEGDESK_changedElsewhere::closeKeepsTheJobWhenItsFileChangedElsewhere()
     QCOMPARE(w->txtCity->Text(), QStringLiteral("Boise"));
     QVERIFY(w->mIsDirty);
     QCOMPARE(fileBytes(path), theirs);
+}
+
+void tst_TEGDESK_changedElsewhere::changeLandingWhileTheSavesOtherQuestionIsOpen_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("No") << false;
+    QTest::newRow("Yes") << true;
+}
+
+// A job read with bytes after its end: its Save first asks whether to
+// write it without them. While that question is open, the other copy
+// saves the job; Yes there, and the changed file is asked about next.
+void tst_TEGDESK_changedElsewhere::changeLandingWhileTheSavesOtherQuestionIsOpen()
+{
+    QFETCH(bool, yes);
+    const QString path = job(kJob);
+    basRtfRandom::BidRecord r = ableRecord();
+    basRtfRandom::WriteJobFileStrings(path, r, QString(), QString(), QString());
+    putFile(path, fileBytes(path) + "tail");
+    TEGDESK *w = start();
+    {
+        ScriptedMessageBoxes told;
+        Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(path)});
+        QTest::keyClick(w, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(told.asked().size(), 1);
+    }
+    QCOMPARE(w->txtLname->Text(), QStringLiteral("Able"));
+    QTest::keyClicks(w->txtCity, "Boise");
+
+    KeyedBoxes boxes({Qt::Key_Y, yes ? Qt::Key_Y : Qt::Key_Return});
+    QString openWhenItLanded;
+    QByteArray theirs;
+    QTimer::singleShot(0, w, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            openWhenItLanded = box->text();
+        otherCopySavesANote(path);
+        theirs = fileBytes(path);
+    });
+    save(w);
+    QVERIFY2(openWhenItLanded.endsWith("Save the job anyway?"), qPrintable(openWhenItLanded));
+    QCOMPARE(boxes.seen().size(), 2);
+    QVERIFY(boxes.seen()[1].text.contains(QDir::toNativeSeparators(path)));
+    QVERIFY(boxes.seen()[1].text.contains("has changed since this job was opened or saved"));
+    QCOMPARE(w->txtCity->Text(), QStringLiteral("Boise"));
+    if (!yes) {
+        QCOMPARE(fileBytes(path), theirs);
+        QVERIFY(w->mIsDirty);
+        return;
+    }
+    QVERIFY(!w->mIsDirty);
+    const basRtfRandom::BidRecord written = recordOf(path);
+    QCOMPARE(text(written.City), QStringLiteral("Boise"));
+    QCOMPARE(text(written.Notes), QString());
+    QVERIFY(!fileBytes(path).endsWith("tail"));
 }
 
 void tst_TEGDESK_changedElsewhere::recentFilesAreMerged_data()
