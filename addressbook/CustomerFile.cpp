@@ -357,6 +357,11 @@ void CustomerFile::ForEachLive(const QString &category, const std::function<bool
 
 CustomerRecord CustomerFile::Read(int recordNumber) const
 {
+    return CustomerRecord::decode(RecordBytes(recordNumber));
+}
+
+QByteArray CustomerFile::RecordBytes(int recordNumber) const
+{
     if (!FileExists(m_path))
         checkNumber(recordNumber, 0);
     QFile f(m_path);
@@ -365,7 +370,7 @@ CustomerRecord CustomerFile::Read(int recordNumber) const
     checkNumber(recordNumber, RecordCountFor(f.size()));
     if (!f.seek(qint64(recordNumber - 1) * Size))
         Raise(ErrNo::PathFileAccess, f.errorString());
-    return CustomerRecord::decode(f.read(Size));
+    return f.read(Size);
 }
 
 void CustomerFile::EnsureExists() const
@@ -413,6 +418,25 @@ bool CustomerFile::Write(int recordNumber, const CustomerRecord &record) const
     }
     copyToFlash();
     return true;
+}
+
+CustomerFile::WriteResult CustomerFile::WriteOver(int recordNumber, const QByteArray &asRead,
+                                                  const CustomerRecord &record) const
+{
+    const QByteArray bytes = record.encode();
+    const qint64 at = qint64(recordNumber - 1) * Size;
+    {
+        const savefile::FileLock lock(m_path);
+        checkNumber(recordNumber, RecordCount());
+        const QByteArray stored = storedBytes(at, Size);
+        if (stored != asRead)
+            return WriteResult::Changed;
+        if (stored == bytes)
+            return WriteResult::Same;
+        overwrite(at, bytes);
+    }
+    copyToFlash();
+    return WriteResult::Written;
 }
 
 void CustomerFile::MarkDeleted(int recordNumber) const

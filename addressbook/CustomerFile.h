@@ -70,6 +70,9 @@ public:
                      const std::function<void(int, const CustomerRecord &)> &visit) const;
     // Error 63 when the record number is outside the file.
     CustomerRecord Read(int recordNumber) const;
+    // The stored bytes of a record, as Read decodes them (fewer for a
+    // last record cut short); error 63 as Read.
+    QByteArray RecordBytes(int recordNumber) const;
 
     // The writes below take turns with those of another running program
     // (savefile::FileLock), each from its reading of the file to its rename.
@@ -83,6 +86,11 @@ public:
     // Rewrites record recordNumber in place; false when the file holds
     // these very bytes there already, and nothing was written.
     bool Write(int recordNumber, const CustomerRecord &record) const;
+    // As Write, only while the record still holds asRead, the bytes the
+    // caller read before it made record: Changed (nothing written) when
+    // another program wrote it since.
+    enum class WriteResult { Written, Same, Changed };
+    WriteResult WriteOver(int recordNumber, const QByteArray &asRead, const CustomerRecord &record) const;
     // Sets the deleted mark of record recordNumber; nothing else changes.
     void MarkDeleted(int recordNumber) const;
 

@@ -215,6 +215,14 @@ private:
     // The record the boxes were read from or last written to; 0 while they
     // hold a new contact or none. A save writes this record or a new one.
     qint32 mShownRecord = 0;
+    // That record as the boxes were read from it or last written to it: a
+    // Save writes only the fields the boxes changed since, over what another
+    // program saved in the record meanwhile.
+    CustomerRecord mShownAsRead;
+    // The boxes into record n (an update); false when nothing was written.
+    bool updateContact(qint32 n);
+    // The boxes as a new contact, its row chosen.
+    void addContact();
     // The contact boxes as last shown from the file or written to it.
     QStringList mStoredContact;
     QStringList contactTexts() const;

@@ -2,6 +2,7 @@
 // read and write contacts.
 #include "addressbook/frmPhone.h"
 
+#include "addressbook/ContactMerge.h"
 #include "addressbook/CustomerFile.h"
 #include "app/globals.h"
 #include "platform/controls/ClikpadButton.h"
@@ -13,6 +14,9 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/vbdate.h"
 #include "platform/system/msgbox.h"
+
+#include <QDir>
+#include <QHash>
 
 #include <algorithm>
 
@@ -276,6 +280,7 @@ void frmPhone::ReadSelectedRecord()
             *kept = mRecord;
         DisplayData();
         mShownRecord = n;
+        mShownAsRead = mRecord;
     } catch (const AppError &e) {
         reportError(QStringLiteral("Sub ReadSelectedRecord"), 0, e.number(), e.description());
     }
@@ -327,6 +332,84 @@ void frmPhone::WriteRecord()
         *kept = mRecord;
 }
 
+void frmPhone::addContact()
+{
+    gAddressBookAction = QStringLiteral("A");
+    mRecord = CustomerRecord::blank();
+    SaveData();
+    WriteRecord();
+    mShownRecord = mRecordNumber;
+    mShownAsRead = mRecord;
+    markContactStored();
+    const int before = lstEmployee->ListCount();
+    AddtoList(mRecordNumber);
+    if (lstEmployee->ListCount() > before)
+        lstEmployee->setListIndex(lstEmployee->NewIndex());
+}
+
+// The record the boxes were read from takes only the fields they changed,
+// and keeps what another program saved in it meanwhile; a record the boxes
+// merely match a contact typed anew takes every box. Each is checked against
+// the file at the write: a record another program wrote in between is read
+// again. A record deleted meanwhile is never written into: the contact goes
+// in as a new one.
+bool frmPhone::updateContact(qint32 n)
+{
+    const CustomerFile file;
+    const bool shown = n == mShownRecord;
+    const QString contact = RowText(mShownAsRead, view());
+    constexpr int kTries = 5;
+    // Fields the user said Yes to writing over, with what the file held:
+    // read again after a change meanwhile, only another change there asks.
+    QHash<int, QString> agreed;
+    for (int tries = 1;; ++tries) {
+        const QByteArray stored = file.RecordBytes(n);
+        const CustomerRecord now = CustomerRecord::decode(stored);
+        if (now.isDeleted()) {
+            if (shown && !ContactMerge::mayWriteDeletedAsNew(file.path(), contact))
+                return false;
+            if (CustomerRecord *kept = known(n))
+                *kept = now;
+            if (const int own = rowOfRecord(n); own >= 0)
+                lstEmployee->RemoveItem(own);
+            addContact();
+            return true;
+        }
+        ContactMerge::Merged merged;
+        if (shown) {
+            merged = ContactMerge::merge(mShownAsRead, now, contactTexts());
+            const auto theirsOf = [&](int i) { return (now.*ContactMerge::fields()[i].member).trimmed(); };
+            const bool ask = std::any_of(merged.clashes.cbegin(), merged.clashes.cend(), [&](int i) {
+                return !agreed.contains(i) || agreed.value(i) != theirsOf(i);
+            });
+            if (ask && !ContactMerge::mayWriteOverTheirs(file.path(), contact, now, merged.clashes))
+                return false;
+            for (const int i : merged.clashes)
+                agreed.insert(i, theirsOf(i));
+        } else {
+            mRecord = now;
+            SaveData();
+            merged.record = mRecord;
+        }
+        if (file.WriteOver(n, stored, merged.record) != CustomerFile::WriteResult::Changed) {
+            mRecord = merged.record;
+            if (CustomerRecord *kept = known(n))
+                *kept = mRecord;
+            const QList<TextBox *> boxes = contactBoxes();
+            for (const int i : merged.theirs)
+                boxes[i]->setText((mRecord.*ContactMerge::fields()[i].member).trimmed());
+            mShownRecord = n;
+            mShownAsRead = mRecord;
+            markContactStored();
+            return true;
+        }
+        if (tries == kTries)
+            Raise(ErrNo::PathFileAccess, QStringLiteral("Record %1 of %2 kept changing while it was saved.")
+                                             .arg(n)
+                                             .arg(QDir::toNativeSeparators(file.path())));
+    }
+}
+
 bool frmPhone::ActionToPerform()
 {
     int line = 0;
@@ -334,16 +417,7 @@ bool frmPhone::ActionToPerform()
         const QString action = gAddressBookAction;
         if (action == QLatin1String("A")) {
             line = 10;
-            mRecord = CustomerRecord::blank();
-            SaveData();
-            WriteRecord();
-            mShownRecord = mRecordNumber;
-            markContactStored();
-            line = 20;
-            const int before = lstEmployee->ListCount();
-            AddtoList(mRecordNumber);
-            if (lstEmployee->ListCount() > before)
-                lstEmployee->setListIndex(lstEmployee->NewIndex());
+            addContact();
             return true;
         }
         if (action != QLatin1String("U") && action != QLatin1String("D"))
@@ -358,19 +432,19 @@ bool frmPhone::ActionToPerform()
             return true;
         line = 30;
         mRecordNumber = n;
-        mRecord = CustomerFile().Read(mRecordNumber);
         if (action == QLatin1String("U")) {
             line = 40;
-            SaveData();
-            WriteRecord();
-            mShownRecord = mRecordNumber;
-            markContactStored();
+            if (!updateContact(n))
+                return false;
+            if (mRecordNumber != n)
+                return true;
             if (const int own = rowOfRecord(mRecordNumber); own >= 0)
                 lstEmployee->RemoveItem(own);
             AddtoList(mRecordNumber);
             lstEmployee->setListIndex(-1);
         } else {
             line = 50;
+            mRecord = CustomerFile().Read(mRecordNumber);
             CustomerFile().MarkDeleted(mRecordNumber);
             mRecord.Deleted = QStringLiteral("Y");
             if (CustomerRecord *kept = known(mRecordNumber))

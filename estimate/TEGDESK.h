@@ -5,6 +5,7 @@
 #include "estimate/MeasurementTable.h"
 #include "estimate/basRtfRandom.h"
 #include "options/Backuper.h"
+#include "platform/files/EncodedFile.h"
 #include "platform/runtime/Currency.h"
 #include "ui/MoneyColumns.h"
 
@@ -418,6 +419,9 @@ public:
     void mnuRecentFiles_Click(int Index);
     QStringList mRecentList;
     QStringList mRecentWritten;   // the list as Recent.ini last got it
+    // The files this run put on top since Recent.ini was last read or
+    // written, newest first: they stay on top of what another copy saved.
+    QStringList mRecentAdded;
 
     // ---- Panels and tips
     void ShowToolTip(const QString &ToolTip, QWidget *lhwnd, const QString &Title);
@@ -950,6 +954,13 @@ private:
     // ---- Job file
     // The file this estimate was opened from or last saved to.
     QString mJobFilePath;
+    // That file as Open read it or Save wrote it: another copy's save since
+    // is asked about before this one writes over it.
+    EncodedFile::Version mJobFileVersion;
+    // Right before a Save writes target: the open job's own file changed
+    // elsewhere since is asked about, No by default; No stops the save
+    // (SaveStopped), the job still on screen and unsaved.
+    void askIfJobFileChanged(const QString &target) const;
     // What did not fit in the job file as it was read: its Save asks first.
     QList<JobReadDamage> mJobReadDamage;
     // A part the reader could not read as its kind, as the file held it:

@@ -120,6 +120,9 @@ bool TEGDESK::FileOpen(const QString &FileName)
     QString quick, documents, costing;
     QByteArray documentsRtf; // documents of rich text, as their bytes
     QList<JobReadDamage> damage;
+    // Taken before the read: a change landing during it is asked about at
+    // the next Save rather than missed.
+    const EncodedFile::Version version = EncodedFile::versionOf(FileName);
     try {
         line = 20;
         if (current)
@@ -171,6 +174,7 @@ bool TEGDESK::FileOpen(const QString &FileName)
         return false;
     }
     mJobFilePath = FileName;
+    mJobFileVersion = version;
     // A job of the older layout is as much a saved job as any.
     gSavedBidLoaded = true;
     AddToRecentFileList(FileName);

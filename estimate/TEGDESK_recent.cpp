@@ -71,6 +71,43 @@ QString trimmedRight(const QString &text)
     return text.left(end);
 }
 
+// The files the list holds as Recent.ini stands now, in its order: an entry
+// the file lacks leaves no gap, and the list is filled up with blanks.
+QStringList entriesOnFile(const QString &path)
+{
+    clsRecentIni ini;
+    // A path may hold ";": the whole value is the path.
+    ini.setStripComments(false);
+    QStringList entries;
+    for (int i = 1; i <= kEntries; ++i) {
+        const QString value = ini.EntryRead(entryKey(i), QString(), QStringLiteral("Recent"), path);
+        if (!value.isEmpty())
+            entries << RecentIniFile::pathOf(value);
+    }
+    while (entries.size() < kEntries)
+        entries << QString();
+    return entries;
+}
+
+// This run's newest files first, then the file's as another copy left
+// them, then the rest of this run's list, each once, within the count.
+QStringList mergedEntries(const QStringList &added, const QStringList &onFile, const QStringList &own)
+{
+    QStringList merged;
+    QStringList seen;
+    for (const QStringList *list : {&added, &onFile, &own})
+        for (const QString &path : *list) {
+            const QString key = trimmedRight(path);
+            if (key.isEmpty() || seen.contains(key) || merged.size() == kEntries)
+                continue;
+            seen << key;
+            merged << path;
+        }
+    while (merged.size() < kEntries)
+        merged << QString();
+    return merged;
+}
+
 } // namespace
 
 QString TEGDESK::RecentIniPath() const
@@ -103,6 +140,8 @@ void TEGDESK::AddToRecentFileList(const QString &FileName)
         for (int i = kEntries; i > 1; --i)
             mRecentList[i] = mRecentList[i - 1];
         mRecentList[1] = path;
+        mRecentAdded.removeIf([&](const QString &added) { return trimmedRight(added) == trimmedRight(path); });
+        mRecentAdded.prepend(path);
         SaveRecent();
         ShowRecent();
     } catch (const AppError &e) {
@@ -116,7 +155,9 @@ void TEGDESK::AddToRecentFileList(const QString &FileName)
 
 // The whole list in one write when the file is the list's own; key by key
 // when it holds more (lines the list does not read stay where they are). A
-// list as it was last written costs no write.
+// list as it was last written costs no write. Files another copy of the
+// program listed since this run last read or wrote the file stay listed,
+// under this run's own.
 void TEGDESK::SaveRecent()
 {
     QStringList entries;
@@ -125,13 +166,28 @@ void TEGDESK::SaveRecent()
     const QString path = RecentIniPath();
     if (entries == mRecentWritten && QFileInfo::exists(path))
         return;
+    QStringList onFile = mRecentWritten;
+    if (QFileInfo::exists(path)) {
+        onFile = entriesOnFile(path);
+        if (onFile != mRecentWritten) {
+            entries = mergedEntries(mRecentAdded, onFile, entries);
+            mRecentList = QStringList{QString()} + entries;
+        }
+        if (entries == onFile) {
+            mRecentWritten = onFile;
+            mRecentAdded.clear();
+            return;
+        }
+    }
     savefile::Failure failure;
-    if (ownList(path, mRecentWritten)) {
+    if (ownList(path, onFile)) {
         // An unwritable file is left as it was, and named.
-        if (savefile::writeWhole(path, RecentIniFile::wholeText(entries), failure))
+        if (savefile::writeWhole(path, RecentIniFile::wholeText(entries), failure)) {
             mRecentWritten = entries;
-        else
+            mRecentAdded.clear();
+        } else {
             tellNotUpdated(path, failure);
+        }
         return;
     }
     // A file an editor saved in Unicode holds every path as it is.
@@ -145,26 +201,15 @@ void TEGDESK::SaveRecent()
         return;
     }
     mRecentWritten = entries;
+    mRecentAdded.clear();
 }
 
 void TEGDESK::GetRecent()
 {
     try {
-        clsRecentIni ini;
-        // A path may hold ";": the whole value is the path.
-        ini.setStripComments(false);
         const QString path = RecentIniPath();
-        // An entry the file lacks leaves no gap: the files after it are
-        // listed too.
-        QStringList entries;
-        for (int i = 1; i <= kEntries; ++i) {
-            const QString value = ini.EntryRead(entryKey(i), QString(), QStringLiteral("Recent"), path);
-            if (!value.isEmpty())
-                entries << RecentIniFile::pathOf(value);
-        }
-        mRecentWritten = entries;
-        while (mRecentWritten.size() < kEntries)
-            mRecentWritten << QString();
+        mRecentWritten = entriesOnFile(path);
+        mRecentAdded.clear();
         mRecentList = QStringList{QString()} + mRecentWritten;
         ShowRecent();
         cInifile::TellBytesNoText(path, QStringLiteral("Sub GetRecent"));

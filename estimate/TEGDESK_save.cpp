@@ -573,6 +573,7 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
         if (!bfromFileSave)
             MyFile = RootFile(MyFile);
         line = 160;
+        askIfJobFileChanged(MyFile);
         const QString &costing =
             plan.costing() == JobSavePlan::Source::AsFileHeld ? *mKeptCosting : gDetailCostData;
         if (plan.documents() == JobSavePlan::Source::AsFileHeld)
@@ -590,6 +591,7 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
         // The writer's text is not in the store unless the writer put it
         // there (its own save clears its marks): it stays asked about.
         mJobFilePath = MyFile;
+        mJobFileVersion = EncodedFile::versionOf(MyFile);
         // The job shown is now a saved one: the address book asks before
         // another customer's name goes onto it.
         gSavedBidLoaded = true;

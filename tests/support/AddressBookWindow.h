@@ -31,3 +31,15 @@ inline QStringList addressBookRows(const frmPhone *w)
         out << w->lstEmployee->List(i);
     return out;
 }
+
+// A click on the row of a record, as the user picks a contact.
+inline bool clickAddressBookRow(frmPhone *w, int recordNumber)
+{
+    for (int i = 0; i < w->lstEmployee->ListCount(); ++i)
+        if (w->lstEmployee->ItemData(i) == recordNumber) {
+            const QPoint at = w->lstEmployee->visualItemRect(w->lstEmployee->item(i)).center();
+            QTest::mouseClick(w->lstEmployee->viewport(), Qt::LeftButton, {}, at);
+            return true;
+        }
+    return false;
+}
