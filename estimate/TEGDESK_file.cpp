@@ -193,6 +193,9 @@ bool TEGDESK::askToSaveJobCostGrid()
     if (a == MsgBoxResult::Yes) {
         Grid_LeaveCell();
         cmdSaveGrid_Click();
+        // Not saved (a No to writing over another program's change, a
+        // failed write): the rows stay on screen, and what asked is called off.
+        return !mJobCostGridDirty;
     } else {
         // No is final: the rows stay as shown, and the next New or Open
         // does not ask about them again.
