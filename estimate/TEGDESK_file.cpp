@@ -271,6 +271,12 @@ bool TEGDESK::CheckForDirt()
             == MsgBoxResult::Yes) {
             Grid_LeaveCell();
             cmdSaveGrid_Click();
+            if (mJobCostGridDirty) { // not saved: the rows stay, and so does the program
+                Show();
+                showDownloadWindow(false);
+                gSaveCancelled = true;
+                return false;
+            }
         }
     }
     if (mQuickGridDirty) {
