@@ -24,10 +24,12 @@
 #include "support/ActiveWindow.h"
 #include "support/AppFolder.h"
 #include "support/GridClicks.h"
+#include "support/KeyedBoxes.h"
 #include "support/MenuClicks.h"
 #include "support/TempFiles.h"
 #include "ui/ScriptedPrompts.h"
 
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -98,6 +100,9 @@ private slots:
     void savedBesideAnotherWritersChange();
     void renamedListKeepsAnotherWritersRows_data();
     void renamedListKeepsAnotherWritersRows();
+    void changeLandingWhileTheSaveAsksIsKept_data();
+    void changeLandingWhileTheSaveAsksIsKept();
+    void closeAfterNoKeepsTheWindowAndItsRows();
     void restoredPriceStaysWhenAnOpenListIsSaved();
 
 private:
@@ -338,6 +343,74 @@ void tst_PriceListChangedElsewhere::renamedListKeepsAnotherWritersRows()
     QCOMPARE(fileBytes(path()), saved);
     QCOMPARE(w->CboTemplates->List(1), QString(asked ? "Felts" : "Underlay"));
     QCOMPARE(w->mPriceListChanged, asked);
+}
+
+void tst_PriceListChangedElsewhere::changeLandingWhileTheSaveAsksIsKept_data()
+{
+    QTest::addColumn<QByteArray>("read");
+    QTest::addColumn<QByteArray>("before"); // written before the Save, empty for none
+    QTest::addColumn<QString>("name");      // typed into the list's box
+    QTest::addColumn<int>("boxes");
+    QTest::addColumn<QByteArray>("saved");
+    const QByteArray row1 = "Row1=#15lb Felt~%3.99~%roll\r\n";
+    const QByteArray row2 = "Row2=#30lb Felt~%18.00~%2-square roll\r\n";
+    // With one list beside "All Materials" the rename is asked in a box.
+    const QByteArray one = "[All Materials]\r\n[Felts]\r\n" + kRow1 + kRow2 + kRow3;
+    QTest::newRow("the rename's question") << one << QByteArray() << "Underlay" << 1
+                                           << "[All Materials]\r\n[Underlay]\r\n" + row1 + kRow2Mine + kRow3;
+    // Asked again: the file is not the one the Yes was given over.
+    QTest::newRow("the changed file's question") << listFile(kRow1 + kRow2 + kRow3) << listFile(kRow1 + row2 + kRow3)
+                                                 << "Felts" << 2 << listFile(row1 + kRow2Mine + kRow3);
+}
+
+// Another writer saves row 1 while a question of the Save is open: the
+// save writes over the file as it is once the answers are in, and keeps
+// that row.
+void tst_PriceListChangedElsewhere::changeLandingWhileTheSaveAsksIsKept()
+{
+    QFETCH(QByteArray, read);
+    QFETCH(QByteArray, before);
+    QFETCH(QString, name);
+    QFETCH(int, boxes);
+    QFETCH(QByteArray, saved);
+    putFile(path(), read);
+    auto *w = Forms::get<frmPricePerSqCosting>();
+    w->show();
+    typeCell(w, 2, 2, QStringLiteral("19.50"));
+    if (!before.isEmpty())
+        putFile(path(), before);
+    if (name != w->CboTemplates->Text())
+        w->CboTemplates->setText(name);
+    const QByteArray landing = QByteArray(before.isEmpty() ? read : before).replace("~%3.87~%", "~%3.99~%");
+    QTimer::singleShot(0, w, [this, landing] { putFile(path(), landing); });
+    KeyedBoxes keys({Qt::Key_Y, Qt::Key_Y, Qt::Key_Y});
+    QTest::mouseClick(w->cmdSaveGrid, Qt::LeftButton);
+    QCOMPARE(keys.seen().size(), boxes);
+    QCOMPARE(fileBytes(path()), saved);
+    QVERIFY(!w->mPriceListChanged);
+}
+
+// Closing asks about the edited list; Yes, then No to writing over the
+// other writer's change of the same row: the window stays with its rows.
+void tst_PriceListChangedElsewhere::closeAfterNoKeepsTheWindowAndItsRows()
+{
+    putFile(path(), listFile(kRow1 + kRow2 + kRow3));
+    auto *w = Forms::get<frmDetailCost>();
+    w->show();
+    typeCell(w, 2, 2, QStringLiteral("19.50"));
+    const QByteArray theirs = listFile(kRow1 + "Row2=#30lb Felt~%18.00~%2-square roll\r\n" + kRow3);
+    putFile(path(), theirs);
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes, MsgBoxResult::No});
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(boxes.asked().size(), 2);
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save changes to your Price List ? "));
+    QVERIFY(boxes.asked()[1].prompt.contains(QStringLiteral("has changed since the price list \"Felts\" was read")));
+    QVERIFY(Forms::find("frmDetailCost"));
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->LeftGrid->TextMatrix(2, 2), QStringLiteral("19.50"));
+    QVERIFY(gPriceListChanged);
+    QCOMPARE(fileBytes(path()), theirs);
 }
 
 // A restore from the flash drive, run from the detail costing's Options
