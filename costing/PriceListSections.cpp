@@ -452,7 +452,7 @@ Written WritePriceListSection(View &view, const QString &name, const QList<QStri
             rows = merged.rows;
             if (merged.clashes.isEmpty() || (agreed && !EncodedFile::changedSince(path, *agreed)))
                 break;
-            if (!RowsChangedElsewhere::askToSaveOver(path, QStringLiteral("the price list \"%1\"").arg(source.trimmed()),
+            if (!RowsChangedElsewhere::askToSaveOver(path, QStringLiteral("the price list \"%1\"").arg(cInifile::ShortName(source.trimmed())),
                                                      merged.clashes))
                 return Written::Declined;
             agreed = version; // a change landing while it was asked is looked at again

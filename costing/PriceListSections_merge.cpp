@@ -2,6 +2,7 @@
 // the file's, each lined up with the rows the window read.
 #include "costing/PriceListSections.h"
 
+#include "app/cInifile.h"
 #include "estimate/RowsChangedElsewhere.h"
 
 #include <algorithm>
@@ -113,7 +114,7 @@ std::vector<std::vector<qsizetype>> addedRows(qsizetype baseSize, const std::vec
 
 QString rowName(const QStringList &row)
 {
-    return QStringLiteral("the row \"%1\"").arg(row.value(0));
+    return QStringLiteral("the row \"%1\"").arg(cInifile::ShortName(row.value(0)));
 }
 
 } // namespace

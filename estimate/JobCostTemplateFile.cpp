@@ -123,7 +123,7 @@ Plan plan(const QString &path, const QString &section, const QList<QStringList> 
                 out.clashes << key;
             } else {
                 const QString material = ListRowText::split(mine).value(0);
-                out.clashes << QStringLiteral("the row \"%1\"").arg(material.isEmpty() ? was.value(0) : material);
+                out.clashes << QStringLiteral("the row \"%1\"").arg(cInifile::ShortName(material.isEmpty() ? was.value(0) : material));
                 if (read && there && was.size() >= 3 && theirs.size() >= 3) {
                     bool clash = false;
                     value = ListRowText::join(RowsChangedElsewhere::merged(was, ListRowText::split(mine), theirs, clash));

@@ -229,7 +229,7 @@ bool TEGDESK::SaveTemplate(const QString &sSection)
             if (!plan.clashes.isEmpty() && !(agreed && !EncodedFile::changedSince(mJobCostIniPath, *agreed))) {
                 batch.commit(); // nothing changed: nothing written
                 if (!RowsChangedElsewhere::askToSaveOver(mJobCostIniPath,
-                                                         QStringLiteral("the roof type \"%1\"").arg(sSection),
+                                                         QStringLiteral("the roof type \"%1\"").arg(cInifile::ShortName(sSection)),
                                                          plan.clashes))
                     return false;
                 agreed = version; // a change landing while it was asked is looked at again
