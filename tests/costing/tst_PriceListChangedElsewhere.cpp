@@ -18,6 +18,7 @@
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
+#include "platform/files/EncodedFile.h"
 #include "platform/files/volumes.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
@@ -214,8 +215,17 @@ void tst_PriceListChangedElsewhere::savedBesideAnotherWritersChange_data()
                                          << true << listFile(kRow1 + kRow2Mine);
     QTest::newRow("re-saved with CR LF") << withLf(read) << Other::Editor << read << QString() << true
                                          << listFile(kRow1 + kRow2Mine + kRow3);
+    // Written in the file's kind as it is now.
+    const auto utf16 = [](const QByteArray &bytes) {
+        return EncodedFile::bytesOf(QString::fromLatin1(bytes), EncodedFile::Kind::Utf16LE);
+    };
+    QTest::newRow("re-saved in UTF-16") << read << Other::Editor << utf16(read) << QString() << true
+                                        << utf16(listFile(kRow1 + kRow2Mine + kRow3));
     const QByteArray row2 = "Row2=#30lb Felt~%18.00~%2-square roll\r\n";
     const QByteArray renamed = "Row2=#30lb Felt paper~%17.25~%2-square roll\r\n";
+    QTest::newRow("re-saved in UTF-16, the same row changed, Yes")
+        << read << Other::Editor << utf16(listFile(kRow1 + row2 + kRow3)) << QStringLiteral("#30lb Felt") << true
+        << utf16(listFile(kRow1 + kRow2Mine + kRow3));
     for (const bool yes : {true, false}) {
         const char *answer = yes ? "Yes" : "No";
         QTest::newRow(qPrintable(QStringLiteral("the same row changed, %1").arg(answer)))

@@ -11,6 +11,7 @@
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/TextBox.h"
+#include "platform/files/EncodedFile.h"
 #include "platform/system/msgbox.h"
 #include "support/ActiveWindow.h"
 #include "support/GridClicks.h"
@@ -137,6 +138,15 @@ void tst_RoofTypesChangedElsewhere::savedBesideAnotherWritersChange_data()
     }
     QTest::newRow("re-saved with CR LF") << withLf(kRoofTypes) << kRoofTypes << QString() << true
                                          << replaced(kRoofTypes, kFelt, kFeltMine);
+    // Written in the file's kind as it is now.
+    const auto utf16 = [](const QByteArray &bytes) {
+        return EncodedFile::bytesOf(QString::fromLatin1(bytes), EncodedFile::Kind::Utf16LE);
+    };
+    QTest::newRow("re-saved in UTF-16") << kRoofTypes << utf16(kRoofTypes) << QString() << true
+                                        << utf16(replaced(kRoofTypes, kFelt, kFeltMine));
+    QTest::newRow("re-saved in UTF-16, the same row changed, Yes")
+        << kRoofTypes << utf16(same) << QStringLiteral("#15lb Felt") << true
+        << utf16(replaced(same, "~%450~%", "~%500~%"));
 }
 
 void tst_RoofTypesChangedElsewhere::savedBesideAnotherWritersChange()
