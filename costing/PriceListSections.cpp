@@ -9,6 +9,8 @@
 #include "options/basAutoBackUp.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/FlexGridModel.h"
+#include "estimate/RowsChangedElsewhere.h"
+#include "platform/files/ProfileTransaction.h"
 #include "platform/files/RegularFile.h"
 #include "platform/files/privateprofile.h"
 #include "platform/files/savefile.h"
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include <QDir>
@@ -151,6 +154,32 @@ cLeftGridClass::KeyValues listRows(const QString &list, const QList<SectionLine>
         }
     }
     return rows;
+}
+
+// A list's rows in the order a read places them, as the grid shows them:
+// those with a material, which a save keeps.
+QList<QStringList> shownRows(const cLeftGridClass::KeyValues &keys)
+{
+    struct Row {
+        qint64 number;
+        QStringList fields;
+    };
+    std::vector<Row> rows;
+    for (const auto &[key, value] : keys)
+        if (QStringList fields = shownFields(value); !fields.constFirst().isEmpty())
+            rows.push_back({rowNumber(key), fields});
+    std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.number < b.number; });
+    QList<QStringList> out;
+    for (const Row &row : rows)
+        out.append(row.fields);
+    return out;
+}
+
+// The rows of the list name as the file holds them now.
+QList<QStringList> rowsInFile(const QString &name, const QString &path)
+{
+    QStringList unread, odd;
+    return shownRows(listRows(name, privateprofile::GetPrivateProfileSectionLines(name, path), unread, odd));
 }
 
 // What the file's reads found, each told once in a run: lines that no list
@@ -339,12 +368,19 @@ void ReadPriceListSection(View &view, const QString &name)
             view.outOfView->clear();
     }
     view.store.setSection(name);
+    // One look at the file: the rows shown and the version kept are of the
+    // same bytes.
+    ProfileTransaction read(view.store.Path());
     cLeftGridClass::KeyValues keys;
     int count = 0;
     view.store.EnumerateCurrentSectionValues(keys, count); // sizes the grid
     QStringList unread, odd;
-    placeSection(view,
-                 listRows(name, privateprofile::GetPrivateProfileSectionLines(name, view.store.Path()), unread, odd));
+    const cLeftGridClass::KeyValues rows =
+        listRows(name, privateprofile::GetPrivateProfileSectionLines(name, view.store.Path()), unread, odd);
+    placeSection(view, rows);
+    if (view.asRead && !view.state.RetainGrid)
+        *view.asRead = {true, name, RowsChangedElsewhere::versionRead(view.store.Path()), shownRows(rows)};
+    read.commit();
     view.grid.setRow(0);
     view.grid.setCol(0);
     tellUnread(view, unread, odd);
@@ -385,29 +421,74 @@ void ReadPriceListSections(View &view, const QStringList &names)
     tellUnread(view, unread, odd);
 }
 
-bool WritePriceListSection(View &view, const QString &name, const QList<QStringList> &lines)
+Written WritePriceListSection(View &view, const QString &name, const QList<QStringList> &lines,
+                              const Renamed &renamed)
 {
     if (IsAllMaterials(name))
-        return false;
+        return Written::Failed;
     cLeftGridClass &store = view.store;
+    const QString path = store.Path();
     store.setSection(name);
     view.state.MAX_DATA_ROWS = view.grid.Rows();
-    // One write of the file: the list's row keys give way to its lines in
-    // order; every other line of the section stays where it stands.
-    QList<QStringList> rows;
+    QList<QStringList> mine;
     for (const QStringList &line : lines)
         if (!line.value(0).isEmpty())
-            rows.append({line.value(0), line.value(1), line.value(2)});
-    const QList<SectionLine> held = privateprofile::GetPrivateProfileSectionLines(name, store.Path());
+            mine.append({line.value(0), line.value(1), line.value(2)});
+    // Rows saved over the list they were read from keep what another
+    // writer saved in it since; a list saved under a new name is the
+    // window's alone.
+    const QString source = renamed.from.isEmpty() ? name : renamed.from;
+    const ListRead *read = view.asRead && view.asRead->known
+            && privateprofile::SameName(view.asRead->section.trimmed(), source.trimmed())
+        ? view.asRead : nullptr;
+    QList<QStringList> rows = mine;
+    if (read) {
+        std::optional<EncodedFile::Version> agreed; // the file the user said Yes over
+        for (;;) {
+            ProfileTransaction now(path);
+            const EncodedFile::Version version = RowsChangedElsewhere::versionRead(path);
+            const Merged merged = MergeRows(read->rows, mine, rowsInFile(source, path));
+            now.commit(); // nothing changed: nothing written
+            rows = merged.rows;
+            if (merged.clashes.isEmpty() || (agreed && !EncodedFile::changedSince(path, *agreed)))
+                break;
+            if (!RowsChangedElsewhere::askToSaveOver(path, QStringLiteral("the price list \"%1\"").arg(cInifile::ShortName(source.trimmed())),
+                                                     merged.clashes))
+                return Written::Declined;
+            agreed = version; // a change landing while it was asked is looked at again
+        }
+    }
+    if (!renamed.from.isEmpty()) {
+        if (renamed.overAnother) {
+            store.setSection(renamed.from);
+            store.DeleteSection();
+            if (!store.success())
+                return Written::Failed;
+        } else if (!privateprofile::RenamePrivateProfileSection(renamed.from, name, path)) {
+            // a list that was never saved has no section to rename
+            store.setSection(renamed.from);
+            if (!store.IniSection().isEmpty())
+                return Written::Failed;
+        }
+        store.setSection(name);
+    }
+    // One write of the file: the list's row keys give way to its lines in
+    // order; every other line of the section stays where it stands.
+    const QList<SectionLine> held = privateprofile::GetPrivateProfileSectionLines(name, path);
     const QStringList keyNames = rowNames(held, rows.size());
     const QStringList texts = rowTexts(held, keyNames, rows);
     QList<std::pair<QString, QString>> keys;
     for (qsizetype k = 0; k < texts.size(); ++k)
         keys.append({keyNames[k], texts[k]});
     const bool ok = privateprofile::ReplacePrivateProfileKeysInPlace(
-        name, keys, [](const QString &key) { return rowNumber(key) >= 1; }, brokenHeader, store.Path());
+        name, keys, [](const QString &key) { return rowNumber(key) >= 1; }, brokenHeader, path);
     if (!ok)
-        return false;
+        return Written::Failed;
+    // What the window shows is saved: the next save compares with it.
+    if (view.asRead && !view.state.RetainGrid) {
+        ProfileTransaction written(path);
+        *view.asRead = {true, name, RowsChangedElsewhere::versionRead(path), mine};
+    }
     view.changed = false;
     if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn()) {
         try {
@@ -418,7 +499,7 @@ bool WritePriceListSection(View &view, const QString &name, const QList<QStringL
     }
     if (view.notice)
         view.notice(QStringLiteral("Price List Updated "));
-    return true;
+    return Written::Saved;
 }
 
 void TellListNames(const QString &path, const QStringList &names)
@@ -523,6 +604,13 @@ bool TemplateKeyPress(const ComboBox &box, int &KeyAscii)
     return false;
 }
 
+bool NotWritten(Written written, const QString &path)
+{
+    if (written == Written::Failed)
+        ReportListNotSaved(path);
+    return written != Written::Saved;
+}
+
 void ReportListNotSaved(const QString &path)
 {
     savefile::Failure failure = privateprofile::LastWriteFailure();
@@ -564,25 +652,11 @@ void SaveUnderNewName(ListNames &names, const QString &oldName, const QString &n
     int existing = -1;
     if (!ConfirmReplace(box, current, newName, existing))
         return;
-    if (rename) {
-        if (existing >= 0) {
-            if (!names.remove(oldName)) {
-                ReportListNotSaved(names.store.Path());
-                return;
-            }
-        } else if (!privateprofile::RenamePrivateProfileSection(oldName, newName, names.store.Path())) {
-            // a list that was never saved has no section to rename
-            names.store.setSection(oldName);
-            if (!names.store.IniSection().isEmpty()) {
-                ReportListNotSaved(names.store.Path());
-                return;
-            }
-        }
-    }
-    if (!names.save(newName)) {
-        ReportListNotSaved(names.store.Path());
+    // The list shown gives its rows and its name in the one save, after
+    // the last question.
+    const Renamed renamed = rename ? Renamed{oldName, existing >= 0} : Renamed{};
+    if (NotWritten(names.save(newName, renamed), names.store.Path()))
         return;
-    }
     names.namesChanged = false;
     int select = existing;
     if (rename) {
@@ -668,8 +742,7 @@ void SaveLeftGrid(ListNames &names)
     if (RefusedListName(newName))
         return;
     if (newName == oldName) {
-        if (!names.save(newName))
-            ReportListNotSaved(names.store.Path());
+        NotWritten(names.save(newName, {}), names.store.Path());
         return;
     }
     if (names.box.ListCount() == 0 || oldName.isEmpty()) {

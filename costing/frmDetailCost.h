@@ -195,7 +195,8 @@ public:
     void ClickLeftGrid();
     void MakeLeftGridHeightMatchRows();
     void ReadPriceListSection(const QString &name);
-    bool WritePriceListSection(const QString &name);
+    PriceListSections::Written WritePriceListSection(const QString &name,
+                                                     const PriceListSections::Renamed &renamed = {});
     bool DeletePriceListSection(const QString &name);
     static QString ReturnNonAlpha(const QString &s);
     // The totals grid's tip for a cell; null leaves the tip as it was.
@@ -365,6 +366,7 @@ private:
     void showBlock(const QString &block);
 
     PriceListSections::TakenLines mTakenLines;
+    PriceListSections::ListRead mListRead; // the list shown, as read or last saved
     bool mSwitchingView = false; // the program changes the list shown
     int mLeftMouseRow = -1, mLeftMouseCol = -1;
     int mLeftEditRow = -1, mLeftEditCol = -1;

@@ -32,7 +32,7 @@ PriceListSections::View frmDetailCost::priceListView()
                                        } catch (const AppError &) {
                                        }
                                    },
-                                   &mTakenLines};
+                                   &mTakenLines, &mListRead};
 }
 
 void frmDetailCost::LoadPriceListNames()
@@ -92,8 +92,8 @@ void frmDetailCost::ClickLeftGrid()
         if (a == MsgBoxResult::Yes) {
             if (txtLeftGrid->isVisible())
                 ProcessLeftGrid(QStringLiteral("LostFocus"));
-            if (!WritePriceListSection(CboTemplates->List(mLastTemplateIndex).trimmed())) {
-                PriceListSections::ReportListNotSaved(mPriceListIni->Path());
+            if (PriceListSections::NotWritten(WritePriceListSection(CboTemplates->List(mLastTemplateIndex).trimmed()),
+                                              mPriceListIni->Path())) {
                 selectListQuietly(mLastTemplateIndex);
                 return;
             }
@@ -154,10 +154,11 @@ void frmDetailCost::ReadPriceListSection(const QString &name)
     txtLeftGrid->setText(QString());
 }
 
-bool frmDetailCost::WritePriceListSection(const QString &name)
+PriceListSections::Written frmDetailCost::WritePriceListSection(const QString &name,
+                                                                 const PriceListSections::Renamed &renamed)
 {
     PriceListSections::View view = priceListView();
-    return PriceListSections::WritePriceListSection(view, name, mTakenLines.lines(*LeftGrid));
+    return PriceListSections::WritePriceListSection(view, name, mTakenLines.lines(*LeftGrid), renamed);
 }
 
 bool frmDetailCost::DeletePriceListSection(const QString &name)
@@ -182,7 +183,9 @@ PriceListSections::ListNames frmDetailCost::listNames()
                                         mLastTemplateIndex,
                                         mSectionNamesChanged,
                                         *mPriceListIni,
-                                        [this](const QString &name) { return WritePriceListSection(name); },
+                                        [this](const QString &name, const PriceListSections::Renamed &renamed) {
+                                            return WritePriceListSection(name, renamed);
+                                        },
                                         [this](const QString &name) { return DeletePriceListSection(name); },
                                         [this] {
                                             BlankLeftGrid();
@@ -209,10 +212,8 @@ void frmDetailCost::SaveLeftGrid()
         int existing = -1;
         if (!PriceListSections::ConfirmReplace(*CboTemplates, mLastTemplateIndex, newName, existing))
             return;
-        if (!WritePriceListSection(newName)) {
-            PriceListSections::ReportListNotSaved(mPriceListIni->Path());
+        if (PriceListSections::NotWritten(WritePriceListSection(newName), mPriceListIni->Path()))
             return;
-        }
         mSectionNamesChanged = false; // the typed name is saved with its list
         if (existing < 0) {
             CboTemplates->AddItem(newName);
@@ -237,8 +238,7 @@ void frmDetailCost::SaveLeftGrid2()
     if (PriceListSections::RefusedListName(newName))
         return;
     if (newName == oldName || oldName.isEmpty()) {
-        if (!WritePriceListSection(newName))
-            PriceListSections::ReportListNotSaved(mPriceListIni->Path());
+        PriceListSections::NotWritten(WritePriceListSection(newName), mPriceListIni->Path());
         return;
     }
     const MsgBoxResult a =

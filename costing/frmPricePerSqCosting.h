@@ -129,7 +129,7 @@ public:
     // Price lists.
     void LoadTemplateNames();
     void LoadTemplate(const QString &name);
-    bool SaveTemplate(const QString &name);
+    PriceListSections::Written SaveTemplate(const QString &name, const PriceListSections::Renamed &renamed = {});
     bool DeleteTemplate(const QString &name);
     void ClearLeftGridCells();
     static QString ReturnNonAlpha(const QString &s);
@@ -185,6 +185,7 @@ private:
     int mRightEditRow = -1, mRightEditCol = -1;
     int mLeftEditRow = -1, mLeftEditCol = -1;
     PriceListSections::TakenLines mTakenLines;
+    PriceListSections::ListRead mListRead; // the list shown, as read or last saved
     // The material list as it loaded, before any job's list: what a job that
     // holds none shows.
     QString mLoadedList;

@@ -34,7 +34,7 @@ void frmPricePerSqCosting::notice(const QString &text)
 PriceListSections::View frmPricePerSqCosting::priceListView()
 {
     // The section layer's own notice is not this window's: SaveTemplate says it.
-    return PriceListSections::View{*LeftGrid, *mPriceListIni, *this, mPriceListChanged, {}, &mTakenLines};
+    return PriceListSections::View{*LeftGrid, *mPriceListIni, *this, mPriceListChanged, {}, &mTakenLines, &mListRead};
 }
 
 void frmPricePerSqCosting::LoadTemplateNames()
@@ -63,15 +63,17 @@ void frmPricePerSqCosting::LoadTemplate(const QString &name)
     txtLeftGrid->setText(QString());
 }
 
-bool frmPricePerSqCosting::SaveTemplate(const QString &name)
+PriceListSections::Written frmPricePerSqCosting::SaveTemplate(const QString &name,
+                                                               const PriceListSections::Renamed &renamed)
 {
     PriceListSections::View view = priceListView();
     // The lines taken out of view stay in the list: the next save writes
     // them again.
-    if (!PriceListSections::WritePriceListSection(view, name, mTakenLines.lines(*LeftGrid)))
-        return false;
-    notice(CboTemplates->Text() + QStringLiteral(" Saved "));
-    return true;
+    const PriceListSections::Written written =
+        PriceListSections::WritePriceListSection(view, name, mTakenLines.lines(*LeftGrid), renamed);
+    if (written == PriceListSections::Written::Saved)
+        notice(CboTemplates->Text() + QStringLiteral(" Saved "));
+    return written;
 }
 
 bool frmPricePerSqCosting::DeleteTemplate(const QString &name)
@@ -115,8 +117,8 @@ bool frmPricePerSqCosting::askToKeepListEdits()
     if (a == MsgBoxResult::Yes) {
         if (txtLeftGrid->isVisible())
             ProcessLeftGrid(QStringLiteral("LostFocus"));
-        if (!SaveTemplate(CboTemplates->List(mTemplateIndex).trimmed())) {
-            PriceListSections::ReportListNotSaved(mPriceListIni->Path());
+        if (PriceListSections::NotWritten(SaveTemplate(CboTemplates->List(mTemplateIndex).trimmed()),
+                                          mPriceListIni->Path())) {
             selectListQuietly(mTemplateIndex);
             return false;
         }
@@ -237,7 +239,9 @@ PriceListSections::ListNames frmPricePerSqCosting::listNames()
                                         mTemplateIndex,
                                         mSectionNamesChanged,
                                         *mPriceListIni,
-                                        [this](const QString &name) { return SaveTemplate(name); },
+                                        [this](const QString &name, const PriceListSections::Renamed &renamed) {
+                                            return SaveTemplate(name, renamed);
+                                        },
                                         [this](const QString &name) { return DeleteTemplate(name); },
                                         [this] {
                                             ClearLeftGridCells();
@@ -265,8 +269,7 @@ void frmPricePerSqCosting::SaveLeftGrid2()
     if (PriceListSections::RefusedListName(newName))
         return;
     if (newName == oldName) {
-        if (!SaveTemplate(newName))
-            PriceListSections::ReportListNotSaved(mPriceListIni->Path());
+        PriceListSections::NotWritten(SaveTemplate(newName), mPriceListIni->Path());
         return;
     }
     const MsgBoxResult a = MsgBox(QStringLiteral("Do you want to \r\n\t1) Rename the section from ") + oldName

@@ -2,6 +2,8 @@
 
 #include "app/cInifile.h"
 #include "estimate/ListRowText.h"
+#include "estimate/RowsChangedElsewhere.h"
+#include "platform/files/ProfileTransaction.h"
 #include "platform/files/privateprofile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/codepage.h"
@@ -21,7 +23,7 @@ constexpr int kRowBuffer = 65536;
 const QStringList kOptionKeys{QStringLiteral("RPerSq"), QStringLiteral("StPerSq"),
                               QStringLiteral("ROnRake"), QStringLiteral("SOnRake")};
 
-bool write(cInifile &ini, const QString &key, const QString &defaultText, const QString &value)
+bool writeKey(cInifile &ini, const QString &key, const QString &defaultText, const QString &value)
 {
     ini.setKey(key);
     ini.setDefault(defaultText);
@@ -40,10 +42,10 @@ int rowNumber(const QString &key)
 
 // The keys the section holds, by their folded names, as a read finds
 // them; empty when the section is missing or holds none.
-QHash<QString, QString> heldRows(const cInifile &ini, const QString &section)
+QHash<QString, QString> heldRows(const QString &path, const QString &section)
 {
     QHash<QString, QString> held;
-    const auto keys = privateprofile::GetPrivateProfileKeyValues(section, ini.Path());
+    const auto keys = privateprofile::GetPrivateProfileKeyValues(section, path);
     for (const auto &[key, value] : keys)
         held.insert(key.toCaseFolded(), value);
     return held;
@@ -74,31 +76,101 @@ std::optional<QString> changedRow(const QHash<QString, QString> &held, const QSt
     return ListRowText::join(stored);
 }
 
+// An option's value as the window means it against the one read: the
+// same number or state reads the same.
+bool sameOption(int index, const QString &mine, const std::optional<QString> &read)
+{
+    if (!read)
+        return false;
+    if (index < 2)
+        return JobCostTemplateFile::perSquareText(*read) == mine;
+    const std::optional<int> state = JobCostTemplateFile::readCheckState(*read);
+    return state && QString::number(*state) == mine;
+}
+
+std::optional<QString> valueOf(const QHash<QString, QString> &held, const QString &key)
+{
+    const auto it = held.constFind(key.toCaseFolded());
+    return it == held.constEnd() ? std::nullopt : std::optional<QString>(*it);
+}
+
 } // namespace
 
 namespace JobCostTemplateFile {
 
-bool save(cInifile &ini, const QString &section, const QList<QStringList> &rows,
-          const Options &options, const Shown &shown)
+Plan plan(const QString &path, const QString &section, const QList<QStringList> &rows, const Options &options,
+          const Shown &shown, const Read *asRead)
 {
-    ini.setSection(section);
-    const QHash<QString, QString> held = heldRows(ini, section);
+    Plan out;
+    const QHash<QString, QString> now = heldRows(path, section);
+    const QHash<QString, QString> &base = asRead ? asRead->held : now;
+    out.shown = base;
+    // What this window writes into a key against the read; another
+    // writer's change of the same key since is kept where this window's
+    // is the same, and otherwise named.
+    const auto put = [&](const QString &key, const QString &mine, int option) {
+        out.shown.insert(key.toCaseFolded(), mine);
+        const std::optional<QString> read = valueOf(base, key);
+        const std::optional<QString> there = valueOf(now, key);
+        const bool same = option >= 0 ? sameOption(option, mine, there) : there == mine;
+        if (same)
+            return;
+        QString value = mine;
+        if (there != read) {
+            const QStringList was = ListRowText::split(read.value_or(QString()));
+            const QStringList theirs = ListRowText::split(there.value_or(QString()));
+            if (option >= 0) {
+                out.clashes << key;
+            } else {
+                const QString material = ListRowText::split(mine).value(0);
+                out.clashes << QStringLiteral("the row \"%1\"").arg(cInifile::ShortName(material.isEmpty() ? was.value(0) : material));
+                if (read && there && was.size() >= 3 && theirs.size() >= 3) {
+                    bool clash = false;
+                    value = ListRowText::join(RowsChangedElsewhere::merged(was, ListRowText::split(mine), theirs, clash));
+                }
+            }
+        }
+        out.keys.append({key, value});
+    };
     for (int n = 1; n <= 8; ++n) {
         const QString key = QStringLiteral("Row") + QString::number(n);
         const QStringList fields = rows.value(n - 1);
         const std::optional<QString> value =
-            held.isEmpty() ? ListRowText::join(fields) : changedRow(held, key, fields, shown);
-        if (value && !write(ini, key, *value, *value))
-            return false;
+            base.isEmpty() ? ListRowText::join(fields) : changedRow(base, key, fields, shown);
+        if (value)
+            put(key, *value, -1);
     }
-    return write(ini, kOptionKeys[0], QStringLiteral("2"), perSquareText(options.ridgePerSq))
-        && write(ini, kOptionKeys[1], QStringLiteral("3"), perSquareText(options.starterPerSq))
-        && write(ini, kOptionKeys[2], QStringLiteral("0"), QString::number(options.ridgeOnRakes))
-        && write(ini, kOptionKeys[3], QStringLiteral("0"), QString::number(options.starterOnRakes));
+    const QString mine[] = {perSquareText(options.ridgePerSq), perSquareText(options.starterPerSq),
+                            QString::number(options.ridgeOnRakes), QString::number(options.starterOnRakes)};
+    for (int k = 0; k < 4; ++k)
+        if (!sameOption(k, mine[k], valueOf(base, kOptionKeys[k])))
+            put(kOptionKeys[k], mine[k], k);
+    return out;
 }
 
-QStringList load(cInifile &ini, const QString &section, const RowSink &row, const OptionSink &option)
+bool write(cInifile &ini, const QString &section, const Plan &plan)
 {
+    ini.setSection(section);
+    for (const auto &[key, value] : plan.keys)
+        if (!writeKey(ini, key, value, value))
+            return false;
+    return true;
+}
+
+bool save(cInifile &ini, const QString &section, const QList<QStringList> &rows,
+          const Options &options, const Shown &shown, const Read *asRead)
+{
+    return write(ini, section, plan(ini.Path(), section, rows, options, shown, asRead));
+}
+
+QStringList load(cInifile &ini, const QString &section, const RowSink &row, const OptionSink &option,
+                 Read *asRead)
+{
+    // One look at the file: what the window shows and the version kept
+    // are of the same bytes.
+    ProfileTransaction read(ini.Path());
+    if (asRead)
+        *asRead = {true, section, RowsChangedElsewhere::versionRead(ini.Path()), heldRows(ini.Path(), section)};
     ini.setSection(section);
     QStringList unread;
     QStringList keys;

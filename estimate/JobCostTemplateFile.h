@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/files/EncodedFile.h"
+
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -23,14 +27,46 @@ struct Options {
 // The fields of a stored row as the grid shows them.
 using Shown = std::function<QStringList(const QStringList &fields)>;
 
-// Writes the twelve keys through the store; false as soon as one write
-// fails, with the keys before it written. A new section gets every row; in
-// a section the file holds, a row is written only where the grid differs
-// from what shown makes of the stored row, and then only the fields that
-// differ change: a row the file holds that cannot be read, or does not hold,
-// is not written while the grid's row is empty.
+// A roof type as the window read it, or last saved it: the version of the
+// very bytes the read used and the section's keys as they stood then.
+struct Read {
+    bool known = false;
+    QString section;
+    EncodedFile::Version version;
+    QHash<QString, QString> held; // by folded name, as a read gives them; empty: no such roof type
+};
+
+// What a save writes: the keys in order with their values, and the keys
+// both this window and another writer changed since the read, differently
+// (as a question names them). A clashing key takes this window's changed
+// fields over the other writer's row, keeping its other fields.
+struct Plan {
+    QList<std::pair<QString, QString>> keys;
+    QStringList clashes;
+    // The section as the window shows it once written: the read with this
+    // window's own values put in (what its next save compares with).
+    QHash<QString, QString> shown;
+};
+
+// The keys a save of the grid writes into the section as the file holds it
+// now. Compared with what the window read (asRead, of the same section),
+// or with the file now where there is none: a new section gets every row;
+// in a section read, a row is written only where the grid differs from
+// what shown makes of the row read, and then only the fields that differ
+// change; an option only where its number or state differs (or the read
+// lacked it). A row the file holds that cannot be read, or does not hold,
+// is not written while the grid's row is empty. What another writer
+// changed since the read and this window did not stays as it wrote it.
+Plan plan(const QString &path, const QString &section, const QList<QStringList> &rows, const Options &options,
+          const Shown &shown, const Read *asRead = nullptr);
+
+// Writes a plan's keys through the store; false as soon as one write fails,
+// with the keys before it written.
+bool write(cInifile &ini, const QString &section, const Plan &plan);
+
+// plan and write, asking nothing.
 bool save(cInifile &ini, const QString &section, const QList<QStringList> &rows,
-          const Options &options, const Shown &shown);
+          const Options &options, const Shown &shown, const Read *asRead = nullptr);
 
 using RowSink = std::function<void(int row, const QStringList &fields)>;
 using OptionSink = std::function<void(const QString &key, const QString &value)>;
@@ -41,8 +77,10 @@ using OptionSink = std::function<void(const QString &key, const QString &value)>
 // row key, the rows of fewer than three fields and the check-box keys whose
 // value is no state: they are not read, and stay in the file as they are (a
 // check-box key still reaches its sink, for its box to show the default).
-// Reading never writes.
-QStringList load(cInifile &ini, const QString &section, const RowSink &row, const OptionSink &option);
+// Reading never writes. asRead, when given, keeps the section as read and
+// the version of the same bytes.
+QStringList load(cInifile &ini, const QString &section, const RowSink &row, const OptionSink &option,
+                 Read *asRead = nullptr);
 
 // text cut to length characters, never inside a letter stored as UTF-8
 // bytes (an editor's "ç" is two characters of the code page).

@@ -2,6 +2,7 @@
 
 #include "platform/controls/controls.h"
 #include "estimate/GridClipFile.h"
+#include "estimate/JobCostTemplateFile.h"
 #include "estimate/MeasurementTable.h"
 #include "estimate/basRtfRandom.h"
 #include "options/Backuper.h"
@@ -572,6 +573,9 @@ public:
     GridClipFile::List mQuickGridFile;
     bool mFromGridClick = false;
     int mTemplateIndex = 0;
+    // The roof type the grid's rows were read from (or last saved as):
+    // what a save in place compares them with.
+    JobCostTemplateFile::Read mTemplateRead;
 
     // ---- Job file (filled by the job-file routines)
     void mnuSave();

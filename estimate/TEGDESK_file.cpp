@@ -200,6 +200,9 @@ bool TEGDESK::askToSaveJobCostGrid()
     if (a == MsgBoxResult::Yes) {
         Grid_LeaveCell();
         cmdSaveGrid_Click();
+        // Not saved (a No to writing over another program's change, a
+        // failed write): the rows stay on screen, and what asked is called off.
+        return !mJobCostGridDirty;
     } else {
         // No is final: the rows stay as shown, and the next New or Open
         // does not ask about them again.
@@ -275,6 +278,12 @@ bool TEGDESK::CheckForDirt()
             == MsgBoxResult::Yes) {
             Grid_LeaveCell();
             cmdSaveGrid_Click();
+            if (mJobCostGridDirty) { // not saved: the rows stay, and so does the program
+                Show();
+                showDownloadWindow(false);
+                gSaveCancelled = true;
+                return false;
+            }
         }
     }
     if (mQuickGridDirty) {

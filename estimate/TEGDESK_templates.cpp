@@ -16,6 +16,7 @@
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
+#include "estimate/RowsChangedElsewhere.h"
 #include "platform/files/ProfileTransaction.h"
 #include "platform/files/RegularFile.h"
 #include "platform/files/privateprofile.h"
@@ -163,7 +164,8 @@ void TEGDESK::PopulateTemplate(const QString &sSection)
             [this, &sSection, &options](const QString &key, const QString &value) {
                 options.insert(key, value);
                 SectionsAdded(sSection, key);
-            });
+            },
+            &mTemplateRead);
         QStringList named;
         for (const QString &key : unread) {
             if (JobCostTemplateFile::isCheckKey(key))
@@ -212,15 +214,40 @@ bool TEGDESK::SaveTemplate(const QString &sSection)
         const auto shown = [this](const QStringList &fields) {
             return shownTemplateRow(fields, txtOne->MaxLength(), txtColFour->MaxLength());
         };
-        // One rewrite: a file that cannot be written keeps every byte, and
-        // the user learns which file it is.
-        ProfileTransaction batch(mJobCostIniPath);
-        const bool saved = JobCostTemplateFile::save(*mIni, sSection, rows, options, shown);
-        savefile::Failure failure;
-        if (!batch.commit(failure) || !saved)
-            Raise(savefile::errorNumber(failure),
-                  notChangedText(mJobCostIniPath, failure,
-                                 QStringLiteral("The roof type \"%1\" was not saved; the grid keeps it.").arg(sSection)));
+        // Saved in place over the roof type the rows were read from: what
+        // another writer changed there since stays.
+        const JobCostTemplateFile::Read *read =
+            mTemplateRead.known && mTemplateRead.section == sSection ? &mTemplateRead : nullptr;
+        std::optional<EncodedFile::Version> agreed; // the file the user said Yes over
+        JobCostTemplateFile::Plan plan;
+        for (;;) {
+            // One rewrite: a file that cannot be written keeps every byte,
+            // and the user learns which file it is.
+            ProfileTransaction batch(mJobCostIniPath);
+            const EncodedFile::Version version = RowsChangedElsewhere::versionRead(mJobCostIniPath);
+            plan = JobCostTemplateFile::plan(mJobCostIniPath, sSection, rows, options, shown, read);
+            if (!plan.clashes.isEmpty() && !(agreed && !EncodedFile::changedSince(mJobCostIniPath, *agreed))) {
+                batch.commit(); // nothing changed: nothing written
+                if (!RowsChangedElsewhere::askToSaveOver(mJobCostIniPath,
+                                                         QStringLiteral("the roof type \"%1\"").arg(cInifile::ShortName(sSection)),
+                                                         plan.clashes))
+                    return false;
+                agreed = version; // a change landing while it was asked is looked at again
+                continue;
+            }
+            const bool saved = JobCostTemplateFile::write(*mIni, sSection, plan);
+            savefile::Failure failure;
+            if (!batch.commit(failure) || !saved)
+                Raise(savefile::errorNumber(failure),
+                      notChangedText(mJobCostIniPath, failure,
+                                     QStringLiteral("The roof type \"%1\" was not saved; the grid keeps it.").arg(sSection)));
+            break;
+        }
+        // What the grid shows is saved: the next save compares with it.
+        {
+            ProfileTransaction written(mJobCostIniPath);
+            mTemplateRead = {true, sSection, RowsChangedElsewhere::versionRead(mJobCostIniPath), plan.shown};
+        }
         if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn())
             SaveDataFileToFlash(QStringLiteral("JCGrid.ini"));
         ShowNoticePicture(this, picBtmMsg, CboTemplates->Text() + QStringLiteral(" Saved "), true);
@@ -320,6 +347,7 @@ void TEGDESK::CboTemplates_Click()
 // renames or removes that roof type; the grid keeps the job's own rows.
 void TEGDESK::showJobTemplate(const QString &name)
 {
+    mTemplateRead = {}; // the rows are the job's, not a read of the roof type
     CboTemplates->setText(name);
     if (CboTemplates->ListIndex() >= 0)
         mTemplateIndex = CboTemplates->ListIndex();

@@ -251,7 +251,7 @@ void tst_cLeftGridClass::rowsWithGapsAreAllShownAndKept()
     const QStringList materials{"a", "b", "c", "d", "e", "f", "z", ""};
     for (int r = 1; r < 9; ++r)
         QCOMPARE(m_grid.TextMatrix(r, 1), materials[r - 1]);
-    QVERIFY(WritePriceListSection(v, QStringLiteral("Gap"), m_taken.lines(m_grid)));
+    QVERIFY(WritePriceListSection(v, QStringLiteral("Gap"), m_taken.lines(m_grid)) == PriceListSections::Written::Saved);
     QCOMPARE(fileBytes(m_path), QByteArray("[Gap]\r\nRow1=a~%1~%x\r\nRow2=b~%2~%x\r\nRow3=c~%3~%x\r\n"
                                            "Row4=d~%4~%x\r\nRow5=e~%5~%x\r\nRow0=zero\r\nRow7=f~%6~%x\r\nRow8=z~%9~%x\r\n"
                                            "[Next]\r\nRow1=n\r\n"));
@@ -395,7 +395,7 @@ void tst_cLeftGridClass::writeStoresRowsWithoutGaps()
                                    {"", "", ""},       {"D", ".95", "e"}};
     m_grid.setRows(6);
     View v = view();
-    QVERIFY(WritePriceListSection(v, QStringLiteral("L"), lines));
+    QVERIFY(WritePriceListSection(v, QStringLiteral("L"), lines) == PriceListSections::Written::Saved);
     QCOMPARE(fileBytes(m_path), QByteArray("[Before]\r\nRow1=k\r\n[L]\r\nRow1=A~\\%B~%1~%x\r\nRow2=C~%~%\r\n"
                                            "Row3=D~%.95~%e\r\nNote=kept\r\n[After]\r\nRow1=z\r\n"));
     QCOMPARE(m_changed, false);
@@ -411,8 +411,8 @@ void tst_cLeftGridClass::emptyListKeepsItsHeader()
 {
     putFile(m_path, "[A]\r\nRow1=a\r\n[B]\r\nRow1=b~%1~%x\r\n");
     View v = view();
-    QVERIFY(WritePriceListSection(v, QStringLiteral("B"), {{"", "1", "no material"}}));
-    QVERIFY(WritePriceListSection(v, QStringLiteral("New"), {}));
+    QVERIFY(WritePriceListSection(v, QStringLiteral("B"), {{"", "1", "no material"}}) == PriceListSections::Written::Saved);
+    QVERIFY(WritePriceListSection(v, QStringLiteral("New"), {}) == PriceListSections::Written::Saved);
     QCOMPARE(fileBytes(m_path), QByteArray("[A]\r\nRow1=a\r\n[B]\r\n[New]\r\n"));
 }
 
@@ -423,8 +423,8 @@ void tst_cLeftGridClass::failedWriteKeepsTheFlag()
     QDir().mkpath(m_path);
     ScriptedMessageBoxes boxes;
     View v = view();
-    QVERIFY(!WritePriceListSection(v, QStringLiteral("L"), {{"b", "2", "y"}}));
-    QVERIFY(!WritePriceListSection(v, QStringLiteral("L"), {{"b", "2", "y"}}));
+    QVERIFY(WritePriceListSection(v, QStringLiteral("L"), {{"b", "2", "y"}}) != PriceListSections::Written::Saved);
+    QVERIFY(WritePriceListSection(v, QStringLiteral("L"), {{"b", "2", "y"}}) != PriceListSections::Written::Saved);
     QCOMPARE(m_changed, true);
     QVERIFY(m_notices.isEmpty());
     QVERIFY(QFileInfo(m_path).isDir());
@@ -436,7 +436,7 @@ void tst_cLeftGridClass::allMaterialsIsNeverWritten()
 {
     putFile(m_path, "[All Materials]\r\n");
     View v = view();
-    QVERIFY(!WritePriceListSection(v, QStringLiteral("all materials"), {{"b", "2", "y"}}));
+    QVERIFY(WritePriceListSection(v, QStringLiteral("all materials"), {{"b", "2", "y"}}) != PriceListSections::Written::Saved);
     QVERIFY(!DeletePriceListSection(v, QStringLiteral("All Materials")));
     QCOMPARE(fileBytes(m_path), QByteArray("[All Materials]\r\n"));
 }
@@ -455,7 +455,7 @@ void tst_cLeftGridClass::oversizedListIsBounded()
     QCOMPARE(fileBytes(m_path), file);
     // a save keeps the lines that were not shown, after the shown ones
     m_grid.setTextMatrix(1, 1, QStringLiteral("first"));
-    QVERIFY(WritePriceListSection(v, QStringLiteral("Big"), m_taken.lines(m_grid)));
+    QVERIFY(WritePriceListSection(v, QStringLiteral("Big"), m_taken.lines(m_grid)) == PriceListSections::Written::Saved);
     QCOMPARE(fileBytes(m_path), QByteArray(file).replace("Row1=m~", "Row1=first~"));
 }
 
@@ -479,7 +479,7 @@ void tst_cLeftGridClass::savedListIsCopiedToTheFlashDrive()
     gAutoFlashDataUpdates = true;
     putFile(m_path, "[L]\r\n");
     View v = view();
-    QVERIFY(WritePriceListSection(v, QStringLiteral("L"), {{"b", "2", "y"}}));
+    QVERIFY(WritePriceListSection(v, QStringLiteral("L"), {{"b", "2", "y"}}) == PriceListSections::Written::Saved);
     gAutoFlashDataUpdates = false;
     QCOMPARE(fileBytes(stick.root + "/FileBackups/PriceList.ini"), QByteArray("[L]\r\nRow1=b~%2~%y\r\n"));
 }

@@ -836,7 +836,7 @@ void tst_frmPricePerSqCosting::saveTemplateBenchmark()
     {
         // One write of the file: what the time below stands for.
         RewriteCounter rewrites(listFile());
-        QVERIFY(w->SaveTemplate(QStringLiteral("List 1")));
+        QVERIFY(w->SaveTemplate(QStringLiteral("List 1")) == PriceListSections::Written::Saved);
         QCOMPARE(rewrites.count(), 1);
     }
     const int rounds = benchSize(1, 100);
@@ -845,7 +845,7 @@ void tst_frmPricePerSqCosting::saveTemplateBenchmark()
         QElapsedTimer t;
         t.start();
         for (int r = 0; r < rounds; ++r)
-            QVERIFY(w->SaveTemplate(QStringLiteral("List 1")));
+            QVERIFY(w->SaveTemplate(QStringLiteral("List 1")) == PriceListSections::Written::Saved);
         save = std::min(save, t.nsecsElapsed());
         const QByteArray bytes = fileBytes(listFile());
         t.restart();

@@ -1,6 +1,7 @@
 #include "app/cInifile.h"
 #include "support/AppMain.h"
 #include "estimate/JobCostTemplateFile.h"
+#include "platform/files/EncodedFile.h"
 #include "platform/runtime/codepage.h"
 #include "support/ErrorOf.h"
 #include "support/TempFiles.h"
@@ -43,6 +44,8 @@ private slots:
     void loadKeepsWhatItCannotRead();
     void saveWritesOnlyWhatDiffers_data();
     void saveWritesOnlyWhatDiffers();
+    void saveAgainstTheReadKeepsAnotherWritersKeys_data();
+    void saveAgainstTheReadKeepsAnotherWritersKeys();
     void cutKeepsLettersWhole_data();
     void cutKeepsLettersWhole();
     void loadReadsLongRowsWhole();
@@ -174,6 +177,60 @@ void tst_JobCostTemplateFile::saveWritesOnlyWhatDiffers()
                               [](const QString &, const QString &) {});
     rows[row - 1] = grid;
     QVERIFY(JobCostTemplateFile::save(m_ini, QStringLiteral("T"), rows, {"0", "0", 0, 0}, shown));
+    QCOMPARE(fileBytes(m_path), after);
+}
+
+// Saved against what the window read while another writer changed the
+// file: a key only that writer changed stays as it wrote it, one both
+// changed alike is left alone, and one both changed differently is named
+// and takes the window's change.
+void tst_JobCostTemplateFile::saveAgainstTheReadKeepsAnotherWritersKeys_data()
+{
+    QTest::addColumn<QByteArray>("theirs");
+    QTest::addColumn<QStringList>("row2"); // the grid's row 2
+    QTest::addColumn<QString>("ridge");    // the ridge box's text
+    QTest::addColumn<QStringList>("clashes");
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray options = "StPerSq=0\r\nROnRake=0\r\nSOnRake=0\r\n";
+    const QByteArray rows = "[T]\r\nRow1=a~%1~%b\r\nRow2=c~%2~%d\r\n";
+    const QStringList same{"c", "2", "d"};
+    QTest::newRow("the same option, differently") << rows + "RPerSq=5\r\n" + options << same << "3"
+                                                  << QStringList{"RPerSq"} << rows + "RPerSq=3\r\n" + options;
+    QTest::newRow("the same option, alike") << rows + "RPerSq=3\r\n" + options << same << "3" << QStringList()
+                                            << rows + "RPerSq=3\r\n" + options;
+    QTest::newRow("the same number written otherwise") << rows + "RPerSq=2.0\r\n" + options << same << "2"
+                                                       << QStringList() << rows + "RPerSq=2.0\r\n" + options;
+    const QByteArray oneRow = "[T]\r\nRow1=a~%1~%b\r\nRPerSq=2\r\n" + options;
+    QTest::newRow("a row removed there, kept here") << oneRow << same << "2" << QStringList() << oneRow;
+    QTest::newRow("a row removed there, changed here") << oneRow << QStringList{"c", "7", "d"} << "2"
+                                                       << QStringList{"the row \"c\""} << oneRow + "Row2=c~%7~%d\r\n";
+    const QByteArray renamed = "[T]\r\nRow1=a~%1~%b\r\nRow2=C~%2~%d\r\nRPerSq=2\r\n" + options;
+    QTest::newRow("a row renamed there, its divisor here")
+        << renamed << QStringList{"c", "7", "d"} << "2" << QStringList{"the row \"c\""}
+        << "[T]\r\nRow1=a~%1~%b\r\nRow2=C~%7~%d\r\nRPerSq=2\r\n" + options;
+}
+
+void tst_JobCostTemplateFile::saveAgainstTheReadKeepsAnotherWritersKeys()
+{
+    QFETCH(QByteArray, theirs);
+    QFETCH(QStringList, row2);
+    QFETCH(QString, ridge);
+    QFETCH(QStringList, clashes);
+    QFETCH(QByteArray, after);
+    putFile(m_path, "[T]\r\nRow1=a~%1~%b\r\nRow2=c~%2~%d\r\nRPerSq=2\r\nStPerSq=0\r\nROnRake=0\r\nSOnRake=0\r\n");
+    QList<QStringList> rows = emptyRows();
+    JobCostTemplateFile::Read read;
+    JobCostTemplateFile::load(
+        m_ini, QStringLiteral("T"), [&](int n, const QStringList &f) { rows[n - 1] = f; },
+        [](const QString &, const QString &) {}, &read);
+    QVERIFY(read.known);
+    QVERIFY(!EncodedFile::changedSince(m_path, read.version));
+    putFile(m_path, theirs);
+    QVERIFY(EncodedFile::changedSince(m_path, read.version));
+    rows[1] = row2;
+    const JobCostTemplateFile::Options options{ridge, QStringLiteral("0"), 0, 0};
+    QCOMPARE(JobCostTemplateFile::plan(m_path, QStringLiteral("T"), rows, options, asStored, &read).clashes, clashes);
+    QVERIFY(JobCostTemplateFile::save(m_ini, QStringLiteral("T"), rows, options, asStored, &read));
     QCOMPARE(fileBytes(m_path), after);
 }
 

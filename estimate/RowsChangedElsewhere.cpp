@@ -1,0 +1,62 @@
+#include "estimate/RowsChangedElsewhere.h"
+
+#include "app/cInifile.h"
+#include "platform/files/IniEncoding.h"
+#include "platform/files/ProfileTransaction.h"
+#include "platform/files/privateprofile.h"
+#include "platform/system/msgbox.h"
+
+#include <QDir>
+
+namespace RowsChangedElsewhere {
+
+EncodedFile::Version versionRead(const QString &path)
+{
+    ProfileTransaction::Text *text = ProfileTransaction::pending(path);
+    if (!text)
+        return EncodedFile::versionOf(path);
+    if (!text->loaded)
+        privateprofile::GetPrivateProfileSectionNames(2, path);
+    if (!text->existed) {
+        EncodedFile::Version missing;
+        missing.known = true;
+        return missing;
+    }
+    if (!text->readable)
+        return EncodedFile::versionOf(path);
+    // The engine's text is the file's bytes less their mark (UTF-16: as
+    // UTF-8), and gives them back whole.
+    const QByteArray bytes = IniEncoding::toFile(text->encoding, text->original);
+    return EncodedFile::versionOf(path, &bytes);
+}
+
+QStringList merged(const QStringList &base, const QStringList &mine, const QStringList &theirs, bool &clash)
+{
+    clash = false;
+    if (mine == base || mine == theirs)
+        return theirs;
+    if (theirs == base)
+        return mine;
+    clash = true;
+    QStringList out = theirs;
+    for (qsizetype i = 0; i < mine.size(); ++i) {
+        if (i >= out.size())
+            out.append(mine[i]);
+        else if (mine[i] != base.value(i))
+            out[i] = mine[i];
+    }
+    return out;
+}
+
+bool askToSaveOver(const QString &path, const QString &what, const QStringList &rows)
+{
+    const QString said =
+        QStringLiteral("The file \"%1\" has changed since %2 was read (another program may have saved it), and "
+                       "what you changed in %3 was changed there too. Yes writes your changes over those and keeps "
+                       "the file's other changes.\r\n\r\nSave %2 anyway? No leaves the file as it is.")
+            .arg(QDir::toNativeSeparators(path), what, cInifile::FewNamed(rows));
+    return MsgBox(said, MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation | MsgBoxStyle::vbDefaultButton2)
+        == MsgBoxResult::Yes;
+}
+
+} // namespace RowsChangedElsewhere

@@ -1,0 +1,216 @@
+// A roof type saved from the estimate window after another writer (a second
+// copy of the program, an editor left open) changed JCGrid.ini since the
+// window read it: the save writes only what the window changed and keeps the
+// other writer's change beside it; where both changed the same row it asks
+// first, naming the file, No by default.
+#include "estimate/DeskFixture.h"
+#include "support/AppMain.h"
+
+#include "estimate/TEGDESK.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/TextBox.h"
+#include "platform/files/EncodedFile.h"
+#include "platform/system/msgbox.h"
+#include "support/ActiveWindow.h"
+#include "support/GridClicks.h"
+
+#include <QtTest>
+
+namespace {
+
+const QByteArray kRoofTypes = "[Slate]\r\n"
+                              "Row1=Slate~%100~%squares\r\n"
+                              "Row2=Ridge~%33~%bundle\r\n"
+                              "Row3=Roll Starter~%36~%36ft per roll\r\n"
+                              "Row4=#15lb Felt~%400~%4-square roll\r\n"
+                              "Row5=~%~%\r\n"
+                              "Row6=~%~%\r\n"
+                              "Row7=~%~%\r\n"
+                              "Row8=~%~%\r\n"
+                              "RPerSq=0\r\n"
+                              "StPerSq=0\r\n"
+                              "ROnRake=0\r\n"
+                              "SOnRake=0\r\n"
+                              "[Tile roof]\r\n"
+                              "Row1=Concrete field tile~%100~%square feet\r\n"
+                              "RPerSq=1\r\n"
+                              "StPerSq=0\r\n"
+                              "ROnRake=0\r\n"
+                              "SOnRake=0\r\n";
+
+QByteArray replaced(QByteArray bytes, const QByteArray &from, const QByteArray &to)
+{
+    const qsizetype at = bytes.indexOf(from);
+    if (at >= 0)
+        bytes.replace(at, from.size(), to);
+    return bytes;
+}
+
+QByteArray withLf(const QByteArray &bytes)
+{
+    return QByteArray(bytes).replace("\r\n", "\n");
+}
+
+const QByteArray kFelt = "Row4=#15lb Felt~%400~%";
+const QByteArray kFeltMine = "Row4=#15lb Felt~%500~%";
+
+TEGDESK *openOn(DeskFixture &f, const QByteArray &file)
+{
+    f.write(QStringLiteral("JCGrid.ini"), file);
+    f.write(QStringLiteral("Appsettings.ini"), "[CboTemplatesIndex]\r\nSelection=0\r\n");
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    showActive(desk);
+    const int at = desk->CboTemplates->findText(QStringLiteral("Slate"));
+    desk->CboTemplates->setListIndex(at);
+    return desk;
+}
+
+// Typed into the grid's editor of that column, as a user types it.
+void typeInto(TEGDESK *desk, int row, int col, const QString &text)
+{
+    clickCell(desk->Grid, row, col);
+    TextBox *editor = col == 1 ? desk->txtOne : col == 3 ? desk->txtColThree : desk->txtColFour;
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+QString faultOfQuestion(const ScriptedMessageBoxes &boxes, const QString &path, const QString &row)
+{
+    if (boxes.asked().size() != 1)
+        return QStringLiteral("%1 boxes").arg(boxes.asked().size());
+    const AskedBox &box = boxes.asked()[0];
+    for (const QString &part : {QStringLiteral("The file \"%1\" has changed since").arg(QDir::toNativeSeparators(path)),
+                                QStringLiteral("the roof type \"Slate\""), QStringLiteral("the row \"%1\"").arg(row),
+                                QStringLiteral("No leaves the file as it is")})
+        if (!box.prompt.contains(part))
+            return QStringLiteral("\"%1\" not in: %2").arg(part, box.prompt);
+    if (!(box.style & MsgBoxStyle::vbDefaultButton2) || !(box.style & MsgBoxStyle::vbYesNo))
+        return QStringLiteral("not Yes/No with No by default: %1").arg(box.style);
+    return QString();
+}
+
+} // namespace
+
+class tst_RoofTypesChangedElsewhere : public QObject {
+    Q_OBJECT
+private slots:
+    void savedBesideAnotherWritersChange_data();
+    void savedBesideAnotherWritersChange();
+    void closeAfterNoKeepsTheWindowAndItsRows();
+};
+
+void tst_RoofTypesChangedElsewhere::savedBesideAnotherWritersChange_data()
+{
+    QTest::addColumn<QByteArray>("read");   // the file as the window read it
+    QTest::addColumn<QByteArray>("theirs"); // as the other writer left it
+    QTest::addColumn<QString>("clash");     // the row asked about; empty: nothing asked
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QByteArray>("saved"); // after Yes, or with nothing asked
+
+    const QByteArray added = replaced(kRoofTypes, "Row5=~%~%", "Row5=Gutter~%10~%piece");
+    QTest::newRow("a row added") << kRoofTypes << added << QString() << true << replaced(added, kFelt, kFeltMine);
+    const QByteArray ridge = replaced(kRoofTypes, "Ridge~%33~%", "Ridge~%34~%");
+    QTest::newRow("another row changed") << kRoofTypes << ridge << QString() << true
+                                         << replaced(ridge, kFelt, kFeltMine);
+    const QByteArray starter = replaced(kRoofTypes, "Row3=Roll Starter", "Row3=Starter strip");
+    QTest::newRow("another row renamed") << kRoofTypes << starter << QString() << true
+                                         << replaced(starter, kFelt, kFeltMine);
+    const QByteArray option = replaced(kRoofTypes, "RPerSq=0", "RPerSq=2");
+    QTest::newRow("an option changed") << kRoofTypes << option << QString() << true
+                                       << replaced(option, kFelt, kFeltMine);
+    const QByteArray same = replaced(kRoofTypes, kFelt, "Row4=#15lb Felt~%450~%");
+    const QByteArray renamed = replaced(kRoofTypes, kFelt, "Row4=#30lb Felt~%400~%");
+    for (const bool yes : {true, false}) {
+        const char *answer = yes ? "Yes" : "No";
+        QTest::newRow(qPrintable(QStringLiteral("the same row changed, %1").arg(answer)))
+            << kRoofTypes << same << QStringLiteral("#15lb Felt") << yes << replaced(same, "~%450~%", "~%500~%");
+        // Yes keeps the other writer's name: only the divisor was changed here.
+        QTest::newRow(qPrintable(QStringLiteral("the same row renamed, %1").arg(answer)))
+            << kRoofTypes << renamed << QStringLiteral("#15lb Felt") << yes
+            << replaced(renamed, "#30lb Felt~%400~%", "#30lb Felt~%500~%");
+        // Written in the file's line ends as they are now.
+        QTest::newRow(qPrintable(QStringLiteral("re-saved with CR LF, the same row changed, %1").arg(answer)))
+            << withLf(kRoofTypes) << same << QStringLiteral("#15lb Felt") << yes
+            << replaced(same, "~%450~%", "~%500~%");
+    }
+    QTest::newRow("re-saved with CR LF") << withLf(kRoofTypes) << kRoofTypes << QString() << true
+                                         << replaced(kRoofTypes, kFelt, kFeltMine);
+    // Written in the file's kind as it is now.
+    const auto utf16 = [](const QByteArray &bytes) {
+        return EncodedFile::bytesOf(QString::fromLatin1(bytes), EncodedFile::Kind::Utf16LE);
+    };
+    QTest::newRow("re-saved in UTF-16") << kRoofTypes << utf16(kRoofTypes) << QString() << true
+                                        << utf16(replaced(kRoofTypes, kFelt, kFeltMine));
+    QTest::newRow("re-saved in UTF-16, the same row changed, Yes")
+        << kRoofTypes << utf16(same) << QStringLiteral("#15lb Felt") << true
+        << utf16(replaced(same, "~%450~%", "~%500~%"));
+}
+
+void tst_RoofTypesChangedElsewhere::savedBesideAnotherWritersChange()
+{
+    QFETCH(QByteArray, read);
+    QFETCH(QByteArray, theirs);
+    QFETCH(QString, clash);
+    QFETCH(bool, yes);
+    QFETCH(QByteArray, saved);
+    DeskFixture f;
+    TEGDESK *desk = openOn(f, read);
+    QCOMPARE(desk->Grid->TextMatrix(4, 3), QStringLiteral("400"));
+    typeInto(desk, 4, 3, QStringLiteral("500"));
+    f.write(QStringLiteral("JCGrid.ini"), theirs);
+
+    ScriptedMessageBoxes boxes({yes ? MsgBoxResult::Yes : MsgBoxResult::No});
+    QTest::mouseClick(desk->cmdSaveGrid, Qt::LeftButton);
+    if (clash.isEmpty()) {
+        QVERIFY2(boxes.asked().isEmpty(), qPrintable(boxes.asked().value(0).prompt));
+    } else {
+        const QString fault = faultOfQuestion(boxes, f.path(QStringLiteral("JCGrid.ini")), clash);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    // The grid keeps what it shows, either way.
+    QCOMPARE(desk->Grid->TextMatrix(4, 3), QStringLiteral("500"));
+    const bool written = clash.isEmpty() || yes;
+    QCOMPARE(f.bytes(QStringLiteral("JCGrid.ini")), written ? saved : theirs);
+    if (!written)
+        return;
+    // Saved, the window holds what it wrote: a second save asks nothing and
+    // writes nothing more.
+    QTest::mouseClick(desk->cmdSaveGrid, Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), clash.isEmpty() ? 0 : 1);
+    QCOMPARE(f.bytes(QStringLiteral("JCGrid.ini")), saved);
+}
+
+// Closing asks about the typed roof type; Yes, then No to writing over the
+// other writer's change: the close is called off and the rows stay.
+void tst_RoofTypesChangedElsewhere::closeAfterNoKeepsTheWindowAndItsRows()
+{
+    DeskFixture f;
+    TEGDESK *desk = openOn(f, kRoofTypes);
+    typeInto(desk, 4, 1, QStringLiteral("Synthetic"));
+    QVERIFY(desk->mJobCostGridDirty);
+    const QByteArray theirs = replaced(kRoofTypes, kFelt, "Row4=#15lb Felt~%450~%");
+    f.write(QStringLiteral("JCGrid.ini"), theirs);
+    // The job typed into is not saved; the roof type is, until the file's question.
+    ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::Yes, MsgBoxResult::No});
+    desk->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList asked;
+    for (const AskedBox &box : boxes.asked())
+        asked << box.title + u'|' + box.prompt;
+    QVERIFY2(boxes.asked().size() == 3, qPrintable(asked.join(u'\n')));
+    QCOMPARE(boxes.asked()[1].title, QStringLiteral("Save changes to Job Cost grid ? "));
+    QVERIFY2(boxes.asked()[2].prompt.contains(QStringLiteral("has changed since the roof type \"Slate\" was read")),
+             qPrintable(asked.join(u'\n')));
+    QVERIFY(Forms::find(QStringLiteral("TEGDESK")));
+    QVERIFY(desk->isVisible());
+    QCOMPARE(desk->Grid->TextMatrix(4, 1), QStringLiteral("Synthetic"));
+    QVERIFY(desk->mJobCostGridDirty);
+    QCOMPARE(f.bytes(QStringLiteral("JCGrid.ini")), theirs);
+    desk->mJobCostGridDirty = false;
+}
+
+TEGWELL_TEST_MAIN(tst_RoofTypesChangedElsewhere)
+#include "tst_RoofTypesChangedElsewhere.moc"
