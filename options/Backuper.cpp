@@ -86,7 +86,7 @@ constexpr int kTwipsHigh = 435;
 bool sameBytes(int fd, qint64 size, const QString &path)
 {
     QFile other(path);
-    if (other.size() != size || !other.open(QIODevice::ReadOnly))
+    if (other.size() != size || !RegularFile::open(other, QIODevice::ReadOnly))
         return false;
     constexpr qint64 chunk = 64 * 1024;
     QByteArray mine(chunk, Qt::Uninitialized);

@@ -45,7 +45,7 @@ const Allowed kAllowed[] = {
     {"capture/Grabpane.cpp", "picture.open(QIODevice::WriteOnly)", "a buffer in memory"},
     {"capture/Grabpane.cpp", "!file.open() || !file.write(bytes)",
      "the program's one writer: a new copy beside the picture, after the check of every open"},
-    {"costing/PriceListSections.cpp", "names.save(newName)",
+    {"costing/PriceListSections.cpp", "names.save(newName,",
      "a price list's names, written to its settings file by the program's one writer"},
     {"platform/printer/PdfPrinterDevice.cpp", "p->setOutputFileName(m_partial)",
      "the PDF's hidden partial copy, made anew with O_EXCL just before"},
