@@ -2,6 +2,7 @@
 
 #include "platform/controls/controls.h"
 #include "estimate/GridClipFile.h"
+#include "estimate/JobBinding.h"
 #include "estimate/MeasurementTable.h"
 #include "estimate/basRtfRandom.h"
 #include "options/Backuper.h"
@@ -612,7 +613,9 @@ public:
     };
     static JobFileHooks &jobFileHooks();
     // The file this estimate was opened from or last saved to.
-    const QString &JobFilePath() const { return mJobFilePath; }
+    const QString &JobFilePath() const { return mJob.jobFile(); }
+    // That file, and the one the job's documents belong to.
+    const JobBinding &Job() const { return mJob; }
     // Set while the writer saves the job with the document it just stored.
     bool mSavingStoredDocument = false;
     // The costing's faults found as a job opens go into the job's one
@@ -948,8 +951,9 @@ private:
     void setNumberColumnsHeight(int gridHeight);
 
     // ---- Job file
-    // The file this estimate was opened from or last saved to.
-    QString mJobFilePath;
+    // The file this estimate was opened from or last saved to, and the one
+    // the job's documents belong to.
+    JobBinding mJob;
     // What did not fit in the job file as it was read: its Save asks first.
     QList<JobReadDamage> mJobReadDamage;
     // A part the reader could not read as its kind, as the file held it:
@@ -963,7 +967,9 @@ private:
     void tellJobReadDamage(const QString &fileName, QList<JobReadDamage> damage);
     void keepUnreadParts(const QList<JobReadDamage> &damage, QString &documents, QString &costing);
     JobSavePlan savePlan(const QByteArray &shown, bool documentsGo) const;
-    void keepPlannedParts(const JobSavePlan &plan);
+    // documentsWent: the documents went into the file; left out, they stay
+    // as they were, named as read, for their own job's file.
+    void keepPlannedParts(const JobSavePlan &plan, bool documentsWent);
     // What the reading found wrong with the documents, as against the
     // numbers, the lists and the costing.
     static bool aboutDocuments(const JobReadDamage &d);
@@ -971,9 +977,6 @@ private:
     // when they belong to another file and the customer's boxes now name
     // another job. Empty when the save stops.
     std::optional<bool> documentsMayGoTo(const QString &target);
-    // The job's documents left out of the file just written: the window
-    // shows what it holds.
-    void dropJobDocuments();
     // The documents the file held unreadable are what the job holds: no
     // document was stored in their place since.
     bool keptDocumentsInForce() const;

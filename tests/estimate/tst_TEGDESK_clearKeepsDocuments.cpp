@@ -3,7 +3,9 @@
 // holds unread) stay, listed and stored, so a Save over the job writes them
 // back byte for byte. Saved under another customer's name, the Save first
 // asks whether they go there too: No (the default) writes that file without
-// them and leaves the window showing none; the job's own file is untouched.
+// them and nothing else: they stay listed, stored and their own job's, which
+// takes them whenever its file is written, and the writer keeps its text.
+#include "app/basNewFileName.h"
 #include "app/globals.h"
 #include "estimate/basRtfRandom.h"
 #include "platform/controls/FlexGrid.h"
@@ -43,6 +45,15 @@ QByteArray partBytes(const QByteArray &job, int part)
             return job.mid(at, end - at);
         at = end;
     }
+}
+
+// The pictures of a documents part, its rich text one byte to a unit.
+qsizetype picturesIn(const QByteArray &part)
+{
+    QByteArray rtf(part.size() / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < rtf.size(); ++i)
+        rtf[i] = part[2 * i];
+    return picturesOf(rtf).size();
 }
 
 // The documents no longer start as rich text: the reader keeps them unread.
@@ -115,6 +126,29 @@ bool save(TEGDESK *desk, const QString &way)
     return true;
 }
 
+// The writer closed as the user closes it.
+void closeWriter(frmRichText *w, const QString &way)
+{
+    if (way == QLatin1String("close box"))
+        w->close();
+    else if (way == QLatin1String("home button"))
+        QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
+    else
+        QTest::keyClick(w->myrtf1, Qt::Key_Escape); // File > Exit
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The documents part of a job saved with none.
+QByteArray noDocuments(const QString &scratch)
+{
+    BidRecord r;
+    r.LayoutMark = QStringLiteral("10");
+    basRtfRandom::WriteJobFileRichText(scratch, r, QString(), writer()->EmptyStoreBytes(), QString());
+    return partBytes(fileBytes(scratch), kDocuments);
+}
+
+const QString kTyped = QStringLiteral("Gutters next week.");
+
 QString prompts(const QList<AskedBox> &asked)
 {
     QStringList all;
@@ -133,6 +167,10 @@ private slots:
     void documentsStayWithTheJob_data();
     void documentsStayWithTheJob();
     void writersSaveAnsweredNoKeepsTheDocument();
+    void documentsFollowTheirJob_data();
+    void documentsFollowTheirJob();
+    void questionCountsTheDocumentsOwnPictures();
+    void ctrlRInACustomerBoxChangesNothing();
 
 private:
     std::unique_ptr<JobFixture> m_job;
@@ -273,11 +311,12 @@ void tst_TEGDESK_clearKeepsDocuments::documentsStayWithTheJob()
         QCOMPARE(partBytes(written, kDocuments), partBytes(job, kDocuments));
         QVERIFY(!desk->DocGrid->TextMatrix(4, 2).isEmpty());
     } else {
-        // No: the file holds no document, and the window shows it so.
+        // No: the file holds no document; the window still lists and
+        // stores them, for their own job's file.
         for (const char *text : {"Dear Rosa", "pngblip"})
             QVERIFY2(!written.contains(utf16le(QLatin1String(text))), text);
-        QVERIFY(listsNone(desk));
-        QVERIFY(!writer()->StoreHoldsADocument());
+        QCOMPARE(listed(desk), before);
+        QCOMPARE(writer()->StoredPictureCount(), unread ? 0 : 2);
     }
     // Answered once: the next Save asks nothing about the documents (a
     // part still kept unread is asked about at every Save).
@@ -334,6 +373,206 @@ void tst_TEGDESK_clearKeepsDocuments::writersSaveAnsweredNoKeepsTheDocument()
     QVERIFY(w->isVisible());
     QVERIFY(w->myrtf1->Text().contains(QLatin1String("Gutters next week.")));
     QVERIFY(w->HoldsUnsavedText());
+    // Its close still asks about the edit.
+    ScriptedMessageBoxes home({MsgBoxResult::Cancel});
+    QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
+    QCOMPARE(prompts(home.asked()), QStringLiteral("Tegwell: Save this Letter ?"));
+    QVERIFY(w->isVisible());
+    QVERIFY(w->myrtf1->Text().contains(QLatin1String("Gutters next week.")));
+}
+
+void tst_TEGDESK_clearKeepsDocuments::documentsFollowTheirJob_data()
+{
+    QTest::addColumn<bool>("unread"); // the file's documents kept unread
+    // How the writer was shown (the letter, or for documents kept unread
+    // the tool bar's pen) and closed before Clear All; or the letter left
+    // open in it, edited.
+    QTest::addColumn<QString>("writerWas");
+    QTest::addColumn<bool>("yes"); // the answer to the documents' question
+    for (const bool unread : {false, true})
+        for (const char *way : {"never shown", "close box", "home button", "Esc", "left open, edited"})
+            for (const bool yes : {true, false})
+                if (!unread || qstrcmp(way, "left open, edited") != 0)
+                    QTest::addRow("%s, writer %s, %s", unread ? "documents unread" : "letter and photos", way,
+                                  yes ? "Yes" : "No")
+                        << unread << QString::fromLatin1(way) << yes;
+}
+
+// The job opened, the writer shown and closed (or left open, edited), Clear
+// All, a new roof, the last name typed over, Save: the documents' question,
+// answered; then the name corrected back and the job saved over its own
+// file. The documents' own job's file takes them back byte for byte, each
+// file's documents part as said after every step, and the writer keeps its
+// text and its question.
+void tst_TEGDESK_clearKeepsDocuments::documentsFollowTheirJob()
+{
+    QFETCH(bool, unread);
+    QFETCH(QString, writerWas);
+    QFETCH(bool, yes);
+    const QByteArray made = madeJob();
+    QVERIFY(!made.isEmpty());
+    const QByteArray job = unread ? unreadable(made) : made;
+    const QByteArray documents = partBytes(job, kDocuments);
+    const QByteArray none = noDocuments(m_job->file(QStringLiteral("none.bid")));
+    QVERIFY(documents != none);
+    const QString brisco = gDataRoot + QStringLiteral("/Brisco 41 Quarry Rd.bid");
+    writeFile(jobPath(), job);
+    QFile::remove(brisco);
+    QCOMPARE(openInAFreshRun(jobPath()).size(), unread ? 1 : 0);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    const QStringList before = listed(desk);
+    const QStringList kinds = unread ? QStringList() : QStringList{QStringLiteral("Letter")};
+    const bool edited = writerWas == QLatin1String("left open, edited");
+
+    QPointer<frmRichText> w;
+    if (writerWas != QLatin1String("never shown")) {
+        ScriptedMessageBoxes quiet;
+        if (unread)
+            QTest::mouseClick(desk->cmdToolBar[8], Qt::LeftButton);
+        else
+            clickCell(desk->DocGrid, 4, 4); // Letter > Create/See
+        w = writer();
+        QVERIFY(w->isVisible());
+        if (edited) {
+            w->myrtf1->setFocus();
+            QTest::keyClick(w->myrtf1, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClicks(w->myrtf1, kTyped);
+        } else {
+            closeWriter(w, writerWas);
+        }
+        QCOMPARE(prompts(quiet.asked()), QString());
+        QVERIFY(showActive(desk));
+    }
+    {
+        ScriptedMessageBoxes quiet;
+        QTest::mouseClick(desk->CmdClearAll, Qt::LeftButton);
+        QCOMPARE(prompts(quiet.asked()), QString());
+    }
+    enter(desk->Txtimes1, QStringLiteral("10"));
+    enter(desk->Txtimes2, QStringLiteral("5"));
+    typeOver(desk->txtLname, QStringLiteral("Brisco"));
+
+    // The documents' question; documents kept unread that go in are asked
+    // about as read with damage.
+    {
+        ScriptedMessageBoxes boxes({yes ? MsgBoxResult::Yes : MsgBoxResult::No, MsgBoxResult::Yes});
+        QTest::mouseClick(desk->cmdToolBar[3], Qt::LeftButton);
+        const QList<AskedBox> asked = boxes.asked();
+        QVERIFY2(asked.size() == (unread && yes ? 2 : 1), qPrintable(prompts(asked)));
+        const QString which = unread ? QStringLiteral("The Letter, kept unread as the file holds it,")
+                                     : QStringLiteral("The Letter (2 pictures)");
+        QCOMPARE(asked[0].prompt, which
+                                      + QStringLiteral(" belongs to the job \"Delgado 41 Quarry Rd.bid\".\r\n"
+                                                       "Save it in \"Brisco 41 Quarry Rd.bid\" too?\r\n\r\n"
+                                                       "No saves \"Brisco 41 Quarry Rd.bid\" without it; it stays "
+                                                       "in \"Delgado 41 Quarry Rd.bid\" only."));
+    }
+    QCOMPARE(fileBytes(jobPath()), job);
+    const QByteArray briscoSaved = fileBytes(brisco);
+    QCOMPARE(partBytes(briscoSaved, kDocuments), yes ? documents : none);
+    // Left out or not, they stay listed, stored and in the writer.
+    QCOMPARE(listed(desk), before);
+    QCOMPARE(writer()->StoredDocumentKinds(), kinds);
+    QCOMPARE(writer()->StoredPictureCount(), unread ? 0 : 2);
+    if (edited) {
+        QVERIFY(w && w->isVisible());
+        QVERIFY(w->myrtf1->Text().contains(kTyped));
+        QVERIFY(w->HoldsUnsavedText());
+    }
+
+    // The name corrected back: the job's own file takes its documents again.
+    typeOver(desk->txtLname, QStringLiteral("Delgado"));
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::Yes, MsgBoxResult::Yes});
+        QTest::mouseClick(desk->cmdToolBar[3], Qt::LeftButton);
+        const QList<AskedBox> asked = boxes.asked();
+        QVERIFY2(asked.size() == (unread ? 2 : 1), qPrintable(prompts(asked)));
+        QCOMPARE(asked[0].prompt, QStringLiteral("A job file named \"Delgado 41 Quarry Rd.bid\" already exists.\r\n"
+                                                 "Do you want to replace it?"));
+        if (unread)
+            QVERIFY2(asked[1].prompt.startsWith(QStringLiteral("The job \"%1\" cannot be saved as it was read.")
+                                                    .arg(QDir::toNativeSeparators(jobPath())))
+                         && asked[1].prompt.contains(QLatin1String("Saving keeps the documents as the file holds them.")),
+                     qPrintable(asked[1].prompt));
+    }
+    const QByteArray delgado = fileBytes(jobPath());
+    QVERIFY(delgado != job); // the new roof
+    QCOMPARE(partBytes(delgado, kDocuments), documents);
+    QCOMPARE(fileBytes(brisco), briscoSaved);
+    QVERIFY(!desk->DocGrid->TextMatrix(4, 2).isEmpty());
+    if (!edited)
+        return;
+    // The edit, still in the writer, is asked about on its close, and its
+    // Yes saves it with the job.
+    QVERIFY(w && w->isVisible());
+    QVERIFY(w->myrtf1->Text().contains(kTyped));
+    ScriptedMessageBoxes home({MsgBoxResult::Yes});
+    QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(prompts(home.asked()), QStringLiteral("Tegwell: Save this Letter ?"));
+    const QByteArray withEdit = fileBytes(jobPath());
+    QVERIFY(withEdit.contains(utf16le(kTyped)));
+    QCOMPARE(picturesIn(partBytes(withEdit, kDocuments)), 2);
+    QCOMPARE(fileBytes(brisco), briscoSaved);
+}
+
+// A letter made from the templates holds their house logo besides its
+// photo: the question counts the photo only.
+void tst_TEGDESK_clearKeepsDocuments::questionCountsTheDocumentsOwnPictures()
+{
+    for (const auto &file : basNewFileName::DefaultDataFiles())
+        if (file.name == QLatin1String("Headings.rtf"))
+            basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    nameTheCustomer(desk);
+    {
+        ScriptedMessageBoxes quiet;
+        clickCell(desk->DocGrid, 4, 4); // Letter > Create/See: made from the templates
+        QCOMPARE(prompts(quiet.asked()), QString());
+    }
+    frmRichText *w = writer();
+    QVERIFY(w->isVisible());
+    QImage img(24, 18, QImage::Format_RGB32);
+    img.fill(qRgb(90, 160, 40));
+    const QString photo = m_job->file(QStringLiteral("gutter.png"));
+    QVERIFY(img.save(photo, "PNG"));
+    w->myrtf1->setSelStart(int(w->myrtf1->Text().size()));
+    insertPicture(photo);
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+        QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
+        QCOMPARE(prompts(boxes.asked()), QStringLiteral("Tegwell: Save this Letter ?"));
+    }
+    const QByteArray saved = fileBytes(jobPath());
+    QCOMPARE(picturesIn(partBytes(saved, kDocuments)), 2); // the logo and the photo
+    QVERIFY(showActive(desk));
+    QTest::mouseClick(desk->CmdClearAll, Qt::LeftButton);
+    typeOver(desk->txtLname, QStringLiteral("Brisco"));
+    ScriptedMessageBoxes boxes({MsgBoxResult::No});
+    QTest::mouseClick(desk->cmdToolBar[3], Qt::LeftButton);
+    QVERIFY2(!boxes.asked().isEmpty()
+                 && boxes.asked()[0].prompt.startsWith(QStringLiteral(
+                     "The Letter (1 picture) belongs to the job \"Delgado 41 Quarry Rd.bid\".")),
+             qPrintable(prompts(boxes.asked())));
+    QCOMPARE(fileBytes(jobPath()), saved);
+}
+
+// Ctrl+R in a customer box clears the numbers as Clear All does: it types
+// nothing there, so the job is not changed by it.
+void tst_TEGDESK_clearKeepsDocuments::ctrlRInACustomerBoxChangesNothing()
+{
+    writeFile(jobPath(), madeJob());
+    QCOMPARE(openInAFreshRun(jobPath()).size(), 0);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(!desk->mIsDirty);
+    ScriptedMessageBoxes quiet;
+    QTest::keyClick(desk->txtCity, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(desk->ListBoxdetail->count(), 0);
+    QVERIFY(!desk->mIsDirty);
+    QTest::keyClicks(desk->txtCity, QStringLiteral("x"));
+    QVERIFY(desk->mIsDirty);
+    QCOMPARE(prompts(quiet.asked()), QString());
 }
 
 TEGWELL_TEST_MAIN(tst_TEGDESK_clearKeepsDocuments)
