@@ -262,7 +262,7 @@ QList<QByteArray> templatePictures()
 {
     const QString path = DataFile(QStringLiteral("Headings.rtf"));
     QFile file(path);
-    if (RegularFile::isSpecial(path) || !LibraryFile::fits(path) || !file.open(QIODevice::ReadOnly))
+    if (RegularFile::isSpecial(path) || !LibraryFile::fits(path) || !RegularFile::open(file, QIODevice::ReadOnly))
         return {};
     try {
         const QByteArray bytes = RegularFile::readAtMost(file, LibraryFile::kMaxBytes);

@@ -5,6 +5,9 @@
 // asks whether they go there too: No (the default) writes that file without
 // them and nothing else: they stay listed, stored and their own job's, which
 // takes them whenever its file is written, and the writer keeps its text.
+#include "addressbook/CustomerFile.h"
+#include "addressbook/CustomerRecord.h"
+#include "addressbook/frmPhone.h"
 #include "app/basNewFileName.h"
 #include "app/globals.h"
 #include "estimate/basRtfRandom.h"
@@ -12,6 +15,7 @@
 #include "platform/controls/ListBox.h"
 #include "platform/runtime/clock.h"
 #include "platform/richtext/RichTextBox.h"
+#include "support/AddressBookWindow.h"
 #include "support/AppMain.h"
 #include "support/GridClicks.h"
 #include "support/JobPhotos.h"
@@ -166,11 +170,14 @@ private slots:
     void cleanup();
     void documentsStayWithTheJob_data();
     void documentsStayWithTheJob();
-    void writersSaveAnsweredNoKeepsTheDocument();
+    void writersEditSurvivesTheNo_data();
+    void writersEditSurvivesTheNo();
     void documentsFollowTheirJob_data();
     void documentsFollowTheirJob();
     void questionCountsTheDocumentsOwnPictures();
     void ctrlRInACustomerBoxChangesNothing();
+    void writersCloseKeepsEmptySections_data();
+    void writersCloseKeepsEmptySections();
 
 private:
     std::unique_ptr<JobFixture> m_job;
@@ -337,48 +344,100 @@ void tst_TEGDESK_clearKeepsDocuments::documentsStayWithTheJob()
     QVERIFY(desk->ListBoxdetail->count() > 0); // the new roof
 }
 
-// The writer's own Save of a document, with the customer changed after
-// Clear All: No keeps the document in the writer, unsaved, and writes no
-// file, rather than dropping it with the other job's documents.
-void tst_TEGDESK_clearKeepsDocuments::writersSaveAnsweredNoKeepsTheDocument()
+void tst_TEGDESK_clearKeepsDocuments::writersEditSurvivesTheNo_data()
 {
+    QTest::addColumn<bool>("insert");     // Tom Brisco inserted from the address book, else typed after Clear All
+    QTest::addColumn<bool>("fromWriter"); // the writer's own save, else the estimate's
+    for (const bool insert : {false, true})
+        for (const bool fromWriter : {true, false})
+            QTest::addRow("%s, saved from the %s", insert ? "Insert answered Yes" : "Clear All and typed",
+                          fromWriter ? "writer" : "estimate")
+                << insert << fromWriter;
+}
+
+// The letter open in the writer and edited, the customer changed to Tom
+// Brisco, the documents' question answered No: the writer keeps the edit,
+// and its close still asks about it. From the writer, No writes no file;
+// from the estimate, Brisco's file is written without the letter.
+void tst_TEGDESK_clearKeepsDocuments::writersEditSurvivesTheNo()
+{
+    QFETCH(bool, insert);
+    QFETCH(bool, fromWriter);
     const QByteArray made = madeJob();
     writeFile(jobPath(), made);
     QFile::remove(briscoJob());
     QCOMPARE(openInAFreshRun(jobPath()).size(), 0);
+    CustomerRecord brisco = CustomerRecord::blank();
+    brisco.Category = QStringLiteral("L");
+    brisco.LastName = QStringLiteral("Brisco");
+    brisco.FirstName = QStringLiteral("Tom");
+    brisco.Street = QStringLiteral("2 B St");
+    putFile(CustomerFile::DefaultPath(), brisco.encode());
     TEGDESK *desk = Forms::get<TEGDESK>();
-    {
-        ScriptedMessageBoxes none;
-        QTest::mouseClick(desk->CmdClearAll, Qt::LeftButton);
-    }
-    typeOver(desk->txtFname, QStringLiteral("Tom"));
-    typeOver(desk->txtLname, QStringLiteral("Brisco"));
-    typeOver(desk->txtAddress, QStringLiteral("2 B St"));
     {
         ScriptedMessageBoxes none;
         clickCell(desk->DocGrid, 4, 4); // Letter > Create/See
     }
-    frmRichText *w = writer();
+    QPointer<frmRichText> w = writer();
     QVERIFY(w->isVisible());
     w->myrtf1->setFocus();
     QTest::keyClick(w->myrtf1, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClicks(w->myrtf1, QStringLiteral("Gutters next week."));
-    ScriptedMessageBoxes boxes({MsgBoxResult::Yes, MsgBoxResult::No});
-    QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
-    const QString question = boxes.asked().isEmpty() ? QString() : boxes.asked().last().prompt;
-    QVERIFY2(question.endsWith(QLatin1String("No leaves \"Brisco 2 B St.bid\" unsaved, and the document in the writer.")),
-             qPrintable(prompts(boxes.asked())));
-    QVERIFY(!QFileInfo::exists(briscoJob()));
+    QTest::keyClicks(w->myrtf1, kTyped);
+    QVERIFY(showActive(desk));
+    if (insert) {
+        ScriptedMessageBoxes nameChange({MsgBoxResult::Yes});
+        frmPhone *book = openAddressBookFromEstimate();
+        QVERIFY(book);
+        QTest::keyClicks(book->txtFind, "bri");
+        QTest::mouseClick(book->cmdInsert, Qt::LeftButton);
+        QCOMPARE(nameChange.asked().value(0).title, QStringLiteral("Name Change ?"));
+    } else {
+        ScriptedMessageBoxes none;
+        QTest::mouseClick(desk->CmdClearAll, Qt::LeftButton);
+        typeOver(desk->txtFname, QStringLiteral("Tom"));
+        typeOver(desk->txtLname, QStringLiteral("Brisco"));
+        typeOver(desk->txtAddress, QStringLiteral("2 B St"));
+    }
+    QCOMPARE(desk->txtLname->Text(), QStringLiteral("Brisco"));
+    // The documents' question answered No.
+    QString question;
+    if (fromWriter) {
+        QTest::mouseClick(desk->cmdToolBar[8], Qt::LeftButton); // the pen brings the writer back
+        QVERIFY(w && w->isVisible());
+        ScriptedMessageBoxes boxes({MsgBoxResult::Yes, MsgBoxResult::No});
+        QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
+        QCOMPARE(boxes.asked().size(), 2);
+        QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Save this Letter ?"));
+        question = boxes.asked()[1].prompt;
+        QVERIFY(!QFileInfo::exists(briscoJob()));
+    } else {
+        ScriptedMessageBoxes boxes({MsgBoxResult::No});
+        QTest::mouseClick(desk->cmdToolBar[3], Qt::LeftButton);
+        QCOMPARE(boxes.asked().size(), 1);
+        question = boxes.asked()[0].prompt;
+        const QByteArray written = fileBytes(briscoJob());
+        QVERIFY(written != kMissing);
+        for (const char *text : {"Dear Rosa", "Gutters", "pngblip"})
+            QVERIFY2(!written.contains(utf16le(QLatin1String(text))), text);
+        QTest::mouseClick(desk->cmdToolBar[8], Qt::LeftButton); // back to the writer
+    }
+    QVERIFY2(question.startsWith(QLatin1String("The Letter (2 pictures) belongs to the job \"Delgado 41 Quarry Rd.bid\"."))
+                 && question.endsWith(fromWriter
+                                          ? QLatin1String("No leaves \"Brisco 2 B St.bid\" unsaved, and the document in "
+                                                          "the writer.")
+                                          : QLatin1String("No saves \"Brisco 2 B St.bid\" without it; it stays in "
+                                                          "\"Delgado 41 Quarry Rd.bid\" only.")),
+             qPrintable(question));
     QCOMPARE(fileBytes(jobPath()), made);
-    QVERIFY(w->isVisible());
-    QVERIFY(w->myrtf1->Text().contains(QLatin1String("Gutters next week.")));
+    QVERIFY(w && w->isVisible());
+    QVERIFY(w->myrtf1->Text().contains(kTyped));
     QVERIFY(w->HoldsUnsavedText());
     // Its close still asks about the edit.
     ScriptedMessageBoxes home({MsgBoxResult::Cancel});
     QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
     QCOMPARE(prompts(home.asked()), QStringLiteral("Tegwell: Save this Letter ?"));
-    QVERIFY(w->isVisible());
-    QVERIFY(w->myrtf1->Text().contains(QLatin1String("Gutters next week.")));
+    QVERIFY(w && w->isVisible());
+    QVERIFY(w->myrtf1->Text().contains(kTyped));
 }
 
 void tst_TEGDESK_clearKeepsDocuments::documentsFollowTheirJob_data()
@@ -573,6 +632,42 @@ void tst_TEGDESK_clearKeepsDocuments::ctrlRInACustomerBoxChangesNothing()
     QTest::keyClicks(desk->txtCity, QStringLiteral("x"));
     QVERIFY(desk->mIsDirty);
     QCOMPARE(prompts(quiet.asked()), QString());
+}
+
+void tst_TEGDESK_clearKeepsDocuments::writersCloseKeepsEmptySections_data()
+{
+    QTest::addColumn<QString>("way");
+    for (const char *way : {"close box", "home button", "Esc"})
+        QTest::newRow(way) << QString::fromLatin1(way);
+}
+
+// A job whose documents part holds the sections' end marks and nothing in
+// them: the writer shown by the pen and closed leaves the part as the file
+// held it for the next Save.
+void tst_TEGDESK_clearKeepsDocuments::writersCloseKeepsEmptySections()
+{
+    QFETCH(QString, way);
+    BidRecord r;
+    r.LayoutMark = QStringLiteral("10");
+    r.LastName = QStringLiteral("Delgado");
+    r.FirstName = QStringLiteral("Rosa");
+    r.Address = QStringLiteral("41 Quarry Rd");
+    r.SaveByMode = 1;
+    RichTextBox sections;
+    sections.setText(QStringLiteral("xxEnd of Proposal\r\nxxEnd of Invoice\r\nxxEnd of Change Order\r\n"
+                                    "xxEnd of Letter\r\nxxEnd of Certificate"));
+    basRtfRandom::WriteJobFileRichText(jobPath(), r, QString(), sections.TextRTFBinaryBytes(), QString());
+    const QByteArray part = partBytes(fileBytes(jobPath()), kDocuments);
+    QCOMPARE(openInAFreshRun(jobPath()).size(), 0);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    ScriptedMessageBoxes none;
+    QTest::mouseClick(desk->cmdToolBar[8], Qt::LeftButton);
+    QVERIFY(writer()->isVisible());
+    closeWriter(writer(), way);
+    QVERIFY(showActive(desk));
+    QTest::mouseClick(desk->cmdToolBar[3], Qt::LeftButton);
+    QCOMPARE(prompts(none.asked()), QString());
+    QCOMPARE(partBytes(fileBytes(jobPath()), kDocuments), part);
 }
 
 TEGWELL_TEST_MAIN(tst_TEGDESK_clearKeepsDocuments)
