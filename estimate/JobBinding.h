@@ -34,8 +34,8 @@ public:
         Ask,     // another job's file: only on its Yes
         LeftOut, // another job's file, already written without them on a No
     };
-    // How the documents go into a file a save writes, the boxes naming the
-    // job name.
+    // How the documents go into a file a save writes; name is the file name
+    // the customer's boxes give the job now.
     Into documentsInto(const QString &file, const QString &name) const;
 
     // One file, however the two paths name it.
