@@ -159,7 +159,7 @@ void TEGDESK::tellDocumentNotShown(int myrow)
             what = d.what;
     MsgBox(QStringLiteral("The %1 stored with the job \"%2\" cannot be shown.\r\n%3\r\n\r\nA new %1 is made. Stored, it "
                           "replaces the documents the file holds when the job is saved; the save asks first.")
-               .arg(kind, QDir::toNativeSeparators(mJobFilePath), what),
+               .arg(kind, QDir::toNativeSeparators(mJob.documentsFile()), what),
            MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbExclamation, QStringLiteral("Document not shown"));
 }
 

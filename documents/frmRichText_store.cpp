@@ -3,11 +3,15 @@
 
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
+#include "app/mBasVistaPaths.h"
+#include "documents/LibraryFile.h"
 #include "estimate/TEGDESK.h"
 #include "estimate/basRtfRandom.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/forms.h"
+#include "platform/files/RegularFile.h"
 #include "platform/richtext/RichTextBox.h"
+#include "platform/richtext/RtfReader.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/ToldOnce.h"
 #include "platform/runtime/clock.h"
@@ -15,8 +19,8 @@
 #include "platform/system/msgbox.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPointer>
-#include <algorithm>
 
 #include <algorithm>
 #include <iterator>
@@ -220,7 +224,6 @@ bool frmRichText::StoreHasText() const
 void frmRichText::EmptyStore()
 {
     rtbRoof->setText(QString());
-    setStoreJob(QString(), QString());
 }
 
 QByteArray frmRichText::EmptyStoreBytes() const
@@ -229,9 +232,54 @@ QByteArray frmRichText::EmptyStoreBytes() const
     return empty.TextRTFBinaryBytes();
 }
 
+namespace {
+
+// The pictures of a text, its tables' cells included, as their bytes.
+QList<QByteArray> picturesOf(const rtf::Document &d)
+{
+    QList<QByteArray> out;
+    auto take = [&](const rtf::Paragraph &p) {
+        for (const rtf::Run &r : p.runs)
+            if (r.isPicture)
+                out << r.picture.data;
+    };
+    for (const rtf::Block &b : d.blocks) {
+        if (!b.isTable) {
+            take(b.paragraph);
+            continue;
+        }
+        for (const rtf::Row &row : b.table.rows)
+            for (const QList<rtf::Paragraph> &cell : row.cells)
+                for (const rtf::Paragraph &p : cell)
+                    take(p);
+    }
+    return out;
+}
+
+// The pictures the templates file gives every document made from it (the
+// house logo); none when it cannot be read whole.
+QList<QByteArray> templatePictures()
+{
+    const QString path = DataFile(QStringLiteral("Headings.rtf"));
+    QFile file(path);
+    if (RegularFile::isSpecial(path) || !LibraryFile::fits(path) || !RegularFile::open(file, QIODevice::ReadOnly))
+        return {};
+    try {
+        const QByteArray bytes = RegularFile::readAtMost(file, LibraryFile::kMaxBytes);
+        return LibraryFile::isWhole(bytes) ? picturesOf(rtf::RtfReader::read(bytes)) : QList<QByteArray>();
+    } catch (const AppError &) {
+        return {};
+    }
+}
+
+} // namespace
+
 int frmRichText::StoredPictureCount() const
 {
-    return int(rtbRoof->Text().count(QChar(rtf::kPictureChar)));
+    const QList<QByteArray> logos = templatePictures();
+    const QList<QByteArray> stored = picturesOf(rtbRoof->TextModel());
+    return int(std::count_if(stored.cbegin(), stored.cend(),
+                             [&](const QByteArray &p) { return !logos.contains(p); }));
 }
 
 namespace {
@@ -392,7 +440,7 @@ void frmRichText::LoadSavedDocument(const QString &document)
         line = 15;
         // Named before the document is looked for: damage may have taken its end.
         const QString damage = StoreDamage(document);
-        const QString job = Forms::get<TEGDESK>()->JobFilePath();
+        const QString job = Forms::get<TEGDESK>()->Job().documentsFile();
         if (!damage.isEmpty() && ToldOnce::first(QStringLiteral("damaged document"), job, damage.toUtf8()))
             LogError(basRtfRandom::InvalidFileFormat,
                      QStringLiteral("The job \"%1\" was read with damage.\r\n%2\r\nSaving the job asks first.")

@@ -339,10 +339,11 @@ void frmRichText::Form_QueryUnload(bool &Cancel, int UnloadMode)
 {
     Cancel = false;
     noteEditAfterRefusedSave();
-    // A close that would drop the job's stored documents hides the window
-    // instead; they stay until the job is saved.
+    // A close that would drop the job's store hides the window instead: it
+    // stays as the job holds it, empty sections and all, until the job is
+    // saved or another begins.
     auto keepStore = [&] {
-        if (Cancel || !StoreHoldsADocument())
+        if (Cancel || !StoreHasText())
             return;
         mCloseWithoutAsking = false;
         hide();
@@ -469,7 +470,7 @@ void frmRichText::Form_QueryUnload(bool &Cancel, int UnloadMode)
         }
         gDocumentOpen = false;
         hide();
-        if (StoreHoldsADocument()) {
+        if (StoreHasText()) {
             Cancel = true;
             showEstimateWindow();
         }

@@ -219,21 +219,12 @@ public:
     QString StoreMarksDamage() const;
     // The store holds any text at all, its empty markers included.
     bool StoreHasText() const;
-    // Empties the store as a new writer has it: the job it held is gone.
+    // Empties the store as a new writer has it.
     void EmptyStore();
-    // The job the stored documents belong to: the file they were read from
-    // or last saved to, and the name its customer gave the job then. Empty
-    // while they belong to no file yet.
-    const QString &StoreJob() const { return mStoreJob; }
-    const QString &StoreJobName() const { return mStoreJobName; }
-    void setStoreJob(const QString &jobFile, const QString &jobName)
-    {
-        mStoreJob = jobFile;
-        mStoreJobName = jobName;
-    }
     // What a save writes for an empty store.
     QByteArray EmptyStoreBytes() const;
-    // The pictures the stored documents hold.
+    // The pictures the stored documents hold of their own (photos and the
+    // like), not those the templates file gives each one (the house logo).
     int StoredPictureCount() const;
     // Text saved nowhere: a new or changed document, or a paragraph draft.
     // An empty writer holds none.
@@ -336,5 +327,4 @@ private:
     // encoding, and asks first where its bytes did not read whole.
     textfile::Encoded m_textFileRead;
     bool textFileMayBeWritten();
-    QString mStoreJob, mStoreJobName;
 };

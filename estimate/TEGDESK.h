@@ -2,6 +2,7 @@
 
 #include "platform/controls/controls.h"
 #include "estimate/GridClipFile.h"
+#include "estimate/JobBinding.h"
 #include "estimate/JobCostTemplateFile.h"
 #include "estimate/MeasurementTable.h"
 #include "estimate/basRtfRandom.h"
@@ -620,7 +621,9 @@ public:
     };
     static JobFileHooks &jobFileHooks();
     // The file this estimate was opened from or last saved to.
-    const QString &JobFilePath() const { return mJobFilePath; }
+    const QString &JobFilePath() const { return mJob.jobFile(); }
+    // That file, and the one the job's documents belong to.
+    const JobBinding &Job() const { return mJob; }
     // Set while the writer saves the job with the document it just stored.
     bool mSavingStoredDocument = false;
     // The costing's faults found as a job opens go into the job's one
@@ -956,11 +959,10 @@ private:
     void setNumberColumnsHeight(int gridHeight);
 
     // ---- Job file
-    // The file this estimate was opened from or last saved to.
-    QString mJobFilePath;
-    // That file as Open read it or Save wrote it: another copy's save since
-    // is asked about before this one writes over it.
-    EncodedFile::Version mJobFileVersion;
+    // The file this estimate was opened from or last saved to (and that
+    // file's version as read or written), and the one the job's documents
+    // belong to.
+    JobBinding mJob;
     // Right before a Save writes target: the open job's own file changed
     // elsewhere since is asked about, No by default; No stops the save
     // (SaveStopped), the job still on screen and unsaved.
@@ -978,7 +980,9 @@ private:
     void tellJobReadDamage(const QString &fileName, QList<JobReadDamage> damage);
     void keepUnreadParts(const QList<JobReadDamage> &damage, QString &documents, QString &costing);
     JobSavePlan savePlan(const QByteArray &shown, bool documentsGo) const;
-    void keepPlannedParts(const JobSavePlan &plan);
+    // documentsWent: the documents went into the file; left out, they stay
+    // as they were, named as read, for their own job's file.
+    void keepPlannedParts(const JobSavePlan &plan, bool documentsWent);
     // What the reading found wrong with the documents, as against the
     // numbers, the lists and the costing.
     static bool aboutDocuments(const JobReadDamage &d);
@@ -986,9 +990,6 @@ private:
     // when they belong to another file and the customer's boxes now name
     // another job. Empty when the save stops.
     std::optional<bool> documentsMayGoTo(const QString &target);
-    // The job's documents left out of the file just written: the window
-    // shows what it holds.
-    void dropJobDocuments();
     // The documents the file held unreadable are what the job holds: no
     // document was stored in their place since.
     bool keptDocumentsInForce() const;

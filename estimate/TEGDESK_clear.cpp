@@ -150,10 +150,6 @@ bool TEGDESK::clearall(StartOver how)
         // The costing went with its windows; the next job starts without it.
         gDetailCostData.clear();
         gJobKeepsCostingSettings = false;
-        line = 190;
-        // Re-measuring keeps the job open: an Insert over it still asks.
-        if (how == StartOver::NewBid)
-            gSavedBidLoaded = false;
         line = 200;
         markRequiredFields();
         if (gSaveByMode == 0)
@@ -181,8 +177,9 @@ bool TEGDESK::clearall(StartOver how)
 void TEGDESK::emptyLastJob(StartOver how)
 {
     if (how == StartOver::SameJob) {
-        // Re-measuring keeps the job's documents, listed, stored or kept
-        // unread, still bound to their file; the costing goes with the numbers.
+        // Re-measuring keeps the job open (an Insert over it still asks) and
+        // its documents, listed, stored or kept unread, still bound to their
+        // file; the costing goes with the numbers.
         mKeptCosting.reset();
         mJobReadDamage.removeIf([](const JobReadDamage &d) { return !aboutDocuments(d); });
         return;
@@ -194,8 +191,7 @@ void TEGDESK::emptyLastJob(StartOver how)
     mDocumentsAtOpen.clear();
     mKeptCosting.reset();
     mJobReadDamage.clear();
-    if (how == StartOver::NewBid)
-        mJobFilePath.clear();
+    mJob.startNewJob();
 }
 
 // The customer boxes both customer-clearing routines empty, in their order.

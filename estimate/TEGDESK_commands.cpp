@@ -217,8 +217,8 @@ QString TEGDESK::jobNameForQuestion() const
     const bool named = !(byCompany ? txtCompany : txtLname)->Text().trimmed().isEmpty()
                        && !(byCompany ? txtJobAddress : txtAddress)->Text().trimmed().isEmpty();
     const QString built = named ? BuildJobFileName(false) : QString();
-    const QString opened = QFileInfo(mJobFilePath).fileName();
-    if (!mJobFilePath.isEmpty() && (built.isEmpty() || opened.compare(built, Qt::CaseInsensitive) == 0))
+    const QString opened = QFileInfo(mJob.jobFile()).fileName();
+    if (!mJob.jobFile().isEmpty() && (built.isEmpty() || opened.compare(built, Qt::CaseInsensitive) == 0))
         return opened;
     return built;
 }

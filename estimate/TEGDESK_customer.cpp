@@ -92,16 +92,20 @@ void TEGDESK::wireCustomerBlock()
     connect(cmdEmail, &ClikpadButton::Validate, this, &TEGDESK::cmdEmail_Validate);
 }
 
-// Every key in the block marks the estimate changed; ten boxes refuse the
-// symbols a file name cannot hold.
+// Every key that types in the block marks the estimate changed (a Ctrl
+// command such as Ctrl+R types nothing); ten boxes refuse the symbols a file
+// name cannot hold.
 void TEGDESK::customerKeyPress(int &KeyAscii, bool filter)
 {
+    constexpr int kBackspace = 8;
+    const bool types = KeyAscii >= 32 || KeyAscii == kBackspace;
     if (filter && isRefusedSymbol(KeyAscii)) {
         MsgBox(QStringLiteral(" These symbols not allowed:  (<) (>) (:) (/) (\\) (?) (*)      "),
                MsgBoxStyle::vbExclamation, QStringLiteral("Invalid entry"));
         KeyAscii = 0;
     }
-    mIsDirty = true;
+    if (types)
+        mIsDirty = true;
 }
 
 int TEGDESK::helpTopicOf(QWidget *focus) const

@@ -31,7 +31,7 @@ void TEGDESK::askIfJobFileChanged(const QString &target) const
     // Another job's file is asked about as such before the save starts; a
     // file removed since is written anew, and what is no file the writer names.
     if (!isJobFile(target) || RegularFile::kindOf(target) != RegularFile::Kind::Regular
-        || !EncodedFile::changedSince(target, mJobFileVersion))
+        || !EncodedFile::changedSince(target, mJob.version()))
         return;
     if (!mayWriteOverChangedJob(target))
         throw SaveStopped();

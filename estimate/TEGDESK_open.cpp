@@ -173,16 +173,14 @@ bool TEGDESK::FileOpen(const QString &FileName)
         LogError(e.number(), e.description(), QStringLiteral("Sub FileOpen"), line);
         return false;
     }
-    mJobFilePath = FileName;
-    mJobFileVersion = version;
-    // A job of the older layout is as much a saved job as any.
-    gSavedBidLoaded = true;
+    // A job of the older layout is as much a saved job as any. Its
+    // documents belong to it: another job's file takes them only when asked.
+    mJob.opened(FileName, BuildJobFileName(false),
+                mKeptDocuments || Forms::get<frmRichText>()->StoreHoldsADocument());
+    mJob.setVersion(version);
     AddToRecentFileList(FileName);
     if (mKeptDocuments)
         mDocumentsAtOpen = Forms::get<frmRichText>()->rtbRoof->TextRTFBinaryBytes();
-    // The documents belong to this job: another job's file takes them only when asked.
-    if (frmRichText *writer = Forms::get<frmRichText>(); mKeptDocuments || writer->StoreHoldsADocument())
-        writer->setStoreJob(FileName, BuildJobFileName(false));
     damage << std::exchange(mCostingReadDamage, {});
     tellJobReadDamage(FileName, std::move(damage));
     // No box while the job comes in: told once it stands on screen.

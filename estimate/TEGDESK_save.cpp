@@ -93,14 +93,6 @@ Currency cellCurrency(const QString &text)
     }
 }
 
-// One file, however the two paths name it.
-bool samePath(const QString &path, const QString &other)
-{
-    const QFileInfo a(path), b(other);
-    return a.exists() && b.exists() ? a.canonicalFilePath() == b.canonicalFilePath()
-                                    : QDir::cleanPath(a.absoluteFilePath()) == QDir::cleanPath(b.absoluteFilePath());
-}
-
 frmDetailCost *loadedDetailCost()
 {
     return dynamic_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost")));
@@ -308,7 +300,7 @@ void TEGDESK::mnuSave()
             return;
         }
         line = 20;
-        QString name = keptJobName(BuildJobFileName(false), mJobFilePath);
+        QString name = keptJobName(BuildJobFileName(false), mJob.jobFile());
         // Two jobs can build one name (two customers of one name and
         // street): replacing another job's file needs the user's word.
         const QString path = RootFile(name);
@@ -409,16 +401,20 @@ JobSavePlan TEGDESK::savePlan(const QByteArray &shown, bool documentsGo) const
 // Once the file is written: what it holds as the window showed it is
 // asked about no more; a part it holds as it was read stays held so, and
 // named, until a save writes the window's in its place.
-void TEGDESK::keepPlannedParts(const JobSavePlan &plan)
+void TEGDESK::keepPlannedParts(const JobSavePlan &plan, bool documentsWent)
 {
-    Forms::get<frmRichText>()->rtbRoof->setReadDamage({});
-    if (plan.documents() == JobSavePlan::Source::Shown) {
-        mKeptDocuments.reset();
-        mDocumentsAtOpen.clear();
+    if (documentsWent) {
+        Forms::get<frmRichText>()->rtbRoof->setReadDamage({});
+        if (plan.documents() == JobSavePlan::Source::Shown) {
+            mKeptDocuments.reset();
+            mDocumentsAtOpen.clear();
+        }
     }
     if (plan.costing() == JobSavePlan::Source::Shown)
         mKeptCosting.reset();
     mJobReadDamage.removeIf([&](const JobReadDamage &d) {
+        if (!documentsWent && aboutDocuments(d))
+            return false;
         return !((d.kept == JobReadDamage::Part::Documents && mKeptDocuments)
                  || (d.kept == JobReadDamage::Part::Costing && mKeptCosting));
     });
@@ -426,7 +422,7 @@ void TEGDESK::keepPlannedParts(const JobSavePlan &plan)
 
 bool TEGDESK::isJobFile(const QString &path) const
 {
-    return !mJobFilePath.isEmpty() && samePath(path, mJobFilePath);
+    return !mJob.jobFile().isEmpty() && JobBinding::sameFile(path, mJob.jobFile());
 }
 
 bool TEGDESK::aboutDocuments(const JobReadDamage &d)
@@ -439,13 +435,21 @@ bool TEGDESK::aboutDocuments(const JobReadDamage &d)
 std::optional<bool> TEGDESK::documentsMayGoTo(const QString &target)
 {
     frmRichText *writer = Forms::get<frmRichText>();
-    const QString &from = writer->StoreJob();
-    if (from.isEmpty() || samePath(from, target) || (!mKeptDocuments && !writer->StoreHoldsADocument()))
+    if (!mKeptDocuments && !writer->StoreHoldsADocument())
         return true;
-    // The same customer's job saved under another file name (Save As, a
-    // file named by hand) is still their job.
-    if (BuildJobFileName(false).compare(writer->StoreJobName(), Qt::CaseInsensitive) == 0)
+    switch (mJob.documentsInto(target, BuildJobFileName(false))) {
+    case JobBinding::Into::Freely:
         return true;
+    case JobBinding::Into::LeftOut:
+        // That file's No stands for the job as it is; a document the
+        // writer stores now is asked about anew.
+        if (!mSavingStoredDocument)
+            return false;
+        break;
+    case JobBinding::Into::Ask:
+        break;
+    }
+    const QString &from = mJob.documentsFile();
     QStringList kinds = writer->StoredDocumentKinds();
     if (kinds.isEmpty())
         for (const DocumentSlot &d : documentSlots())
@@ -485,15 +489,6 @@ std::optional<bool> TEGDESK::documentsMayGoTo(const QString &target)
     if (mSavingStoredDocument)
         return std::nullopt;
     return false;
-}
-
-void TEGDESK::dropJobDocuments()
-{
-    ClearDocGrid();
-    Forms::get<frmRichText>()->EmptyStore();
-    mKeptDocuments.reset();
-    mDocumentsAtOpen.clear();
-    mJobReadDamage.removeIf(aboutDocuments);
 }
 
 // ---- FileSave -------------------------------------------------------------
@@ -536,7 +531,7 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
             commitCostingEditors();
         const JobSavePlan plan = savePlan(shown, *documentsGo);
         if (plan.asks()) {
-            if (MsgBox(plan.question(mJobFilePath, target),
+            if (MsgBox(plan.question(mJob.readFile(), target),
                        MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation | MsgBoxStyle::vbDefaultButton2, App::Title())
                 != MsgBoxResult::Yes)
                 return false;
@@ -580,21 +575,19 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
             WriteJobFileStrings(MyFile, record, gQuickGridText, *mKeptDocuments, costing);
         else
             basRtfRandom::WriteJobFileRichText(MyFile, record, gQuickGridText, shown, costing);
-        if (!*documentsGo)
-            dropJobDocuments();
-        else if (mKeptDocuments || writer->StoreHoldsADocument())
-            writer->setStoreJob(MyFile, BuildJobFileName(false));
-        keepPlannedParts(plan);
+        // The job shown is now a saved one (the address book asks before
+        // another customer's name goes onto it). Documents left out stay
+        // listed, stored and their own job's, and the writer keeps its text.
+        mJob.saved(MyFile, BuildJobFileName(false), *documentsGo,
+                   mKeptDocuments || writer->StoreHoldsADocument());
+        mJob.setVersion(EncodedFile::versionOf(MyFile));
+        keepPlannedParts(plan, *documentsGo);
         // Change marks go only once the file holds the job.
         costingBlockWritten(gDetailPricingMode);
-        showSavedDocuments();
+        if (*documentsGo)
+            showSavedDocuments();
         // The writer's text is not in the store unless the writer put it
         // there (its own save clears its marks): it stays asked about.
-        mJobFilePath = MyFile;
-        mJobFileVersion = EncodedFile::versionOf(MyFile);
-        // The job shown is now a saved one: the address book asks before
-        // another customer's name goes onto it.
-        gSavedBidLoaded = true;
         showJobCaption(gSaveByMode != 0);
         line = 180;
         // Loaded hidden: the link files the customer through its boxes and buttons.

@@ -3,13 +3,19 @@
 // holds unread) stay, listed and stored, so a Save over the job writes them
 // back byte for byte. Saved under another customer's name, the Save first
 // asks whether they go there too: No (the default) writes that file without
-// them and leaves the window showing none; the job's own file is untouched.
+// them and nothing else: they stay listed, stored and their own job's, which
+// takes them whenever its file is written, and the writer keeps its text.
+#include "addressbook/CustomerFile.h"
+#include "addressbook/CustomerRecord.h"
+#include "addressbook/frmPhone.h"
+#include "app/basNewFileName.h"
 #include "app/globals.h"
 #include "estimate/basRtfRandom.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/ListBox.h"
 #include "platform/runtime/clock.h"
 #include "platform/richtext/RichTextBox.h"
+#include "support/AddressBookWindow.h"
 #include "support/AppMain.h"
 #include "support/GridClicks.h"
 #include "support/JobPhotos.h"
@@ -43,6 +49,15 @@ QByteArray partBytes(const QByteArray &job, int part)
             return job.mid(at, end - at);
         at = end;
     }
+}
+
+// The pictures of a documents part, its rich text one byte to a unit.
+qsizetype picturesIn(const QByteArray &part)
+{
+    QByteArray rtf(part.size() / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < rtf.size(); ++i)
+        rtf[i] = part[2 * i];
+    return picturesOf(rtf).size();
 }
 
 // The documents no longer start as rich text: the reader keeps them unread.
@@ -115,6 +130,29 @@ bool save(TEGDESK *desk, const QString &way)
     return true;
 }
 
+// The writer closed as the user closes it.
+void closeWriter(frmRichText *w, const QString &way)
+{
+    if (way == QLatin1String("close box"))
+        w->close();
+    else if (way == QLatin1String("home button"))
+        QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
+    else
+        QTest::keyClick(w->myrtf1, Qt::Key_Escape); // File > Exit
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The documents part of a job saved with none.
+QByteArray noDocuments(const QString &scratch)
+{
+    BidRecord r;
+    r.LayoutMark = QStringLiteral("10");
+    basRtfRandom::WriteJobFileRichText(scratch, r, QString(), writer()->EmptyStoreBytes(), QString());
+    return partBytes(fileBytes(scratch), kDocuments);
+}
+
+const QString kTyped = QStringLiteral("Gutters next week.");
+
 QString prompts(const QList<AskedBox> &asked)
 {
     QStringList all;
@@ -132,7 +170,14 @@ private slots:
     void cleanup();
     void documentsStayWithTheJob_data();
     void documentsStayWithTheJob();
-    void writersSaveAnsweredNoKeepsTheDocument();
+    void writersEditSurvivesTheNo_data();
+    void writersEditSurvivesTheNo();
+    void documentsFollowTheirJob_data();
+    void documentsFollowTheirJob();
+    void questionCountsTheDocumentsOwnPictures();
+    void ctrlRInACustomerBoxChangesNothing();
+    void writersCloseKeepsEmptySections_data();
+    void writersCloseKeepsEmptySections();
 
 private:
     std::unique_ptr<JobFixture> m_job;
@@ -273,11 +318,12 @@ void tst_TEGDESK_clearKeepsDocuments::documentsStayWithTheJob()
         QCOMPARE(partBytes(written, kDocuments), partBytes(job, kDocuments));
         QVERIFY(!desk->DocGrid->TextMatrix(4, 2).isEmpty());
     } else {
-        // No: the file holds no document, and the window shows it so.
+        // No: the file holds no document; the window still lists and
+        // stores them, for their own job's file.
         for (const char *text : {"Dear Rosa", "pngblip"})
             QVERIFY2(!written.contains(utf16le(QLatin1String(text))), text);
-        QVERIFY(listsNone(desk));
-        QVERIFY(!writer()->StoreHoldsADocument());
+        QCOMPARE(listed(desk), before);
+        QCOMPARE(writer()->StoredPictureCount(), unread ? 0 : 2);
     }
     // Answered once: the next Save asks nothing about the documents (a
     // part still kept unread is asked about at every Save).
@@ -298,42 +344,330 @@ void tst_TEGDESK_clearKeepsDocuments::documentsStayWithTheJob()
     QVERIFY(desk->ListBoxdetail->count() > 0); // the new roof
 }
 
-// The writer's own Save of a document, with the customer changed after
-// Clear All: No keeps the document in the writer, unsaved, and writes no
-// file, rather than dropping it with the other job's documents.
-void tst_TEGDESK_clearKeepsDocuments::writersSaveAnsweredNoKeepsTheDocument()
+void tst_TEGDESK_clearKeepsDocuments::writersEditSurvivesTheNo_data()
 {
+    QTest::addColumn<bool>("insert");     // Tom Brisco inserted from the address book, else typed after Clear All
+    QTest::addColumn<bool>("fromWriter"); // the writer's own save, else the estimate's
+    for (const bool insert : {false, true})
+        for (const bool fromWriter : {true, false})
+            QTest::addRow("%s, saved from the %s", insert ? "Insert answered Yes" : "Clear All and typed",
+                          fromWriter ? "writer" : "estimate")
+                << insert << fromWriter;
+}
+
+// The letter open in the writer and edited, the customer changed to Tom
+// Brisco, the documents' question answered No: the writer keeps the edit,
+// and its close still asks about it. From the writer, No writes no file;
+// from the estimate, Brisco's file is written without the letter.
+void tst_TEGDESK_clearKeepsDocuments::writersEditSurvivesTheNo()
+{
+    QFETCH(bool, insert);
+    QFETCH(bool, fromWriter);
     const QByteArray made = madeJob();
     writeFile(jobPath(), made);
     QFile::remove(briscoJob());
     QCOMPARE(openInAFreshRun(jobPath()).size(), 0);
+    CustomerRecord brisco = CustomerRecord::blank();
+    brisco.Category = QStringLiteral("L");
+    brisco.LastName = QStringLiteral("Brisco");
+    brisco.FirstName = QStringLiteral("Tom");
+    brisco.Street = QStringLiteral("2 B St");
+    putFile(CustomerFile::DefaultPath(), brisco.encode());
     TEGDESK *desk = Forms::get<TEGDESK>();
-    {
-        ScriptedMessageBoxes none;
-        QTest::mouseClick(desk->CmdClearAll, Qt::LeftButton);
-    }
-    typeOver(desk->txtFname, QStringLiteral("Tom"));
-    typeOver(desk->txtLname, QStringLiteral("Brisco"));
-    typeOver(desk->txtAddress, QStringLiteral("2 B St"));
     {
         ScriptedMessageBoxes none;
         clickCell(desk->DocGrid, 4, 4); // Letter > Create/See
     }
-    frmRichText *w = writer();
+    QPointer<frmRichText> w = writer();
     QVERIFY(w->isVisible());
     w->myrtf1->setFocus();
     QTest::keyClick(w->myrtf1, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClicks(w->myrtf1, QStringLiteral("Gutters next week."));
-    ScriptedMessageBoxes boxes({MsgBoxResult::Yes, MsgBoxResult::No});
-    QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
-    const QString question = boxes.asked().isEmpty() ? QString() : boxes.asked().last().prompt;
-    QVERIFY2(question.endsWith(QLatin1String("No leaves \"Brisco 2 B St.bid\" unsaved, and the document in the writer.")),
-             qPrintable(prompts(boxes.asked())));
-    QVERIFY(!QFileInfo::exists(briscoJob()));
+    QTest::keyClicks(w->myrtf1, kTyped);
+    QVERIFY(showActive(desk));
+    if (insert) {
+        ScriptedMessageBoxes nameChange({MsgBoxResult::Yes});
+        frmPhone *book = openAddressBookFromEstimate();
+        QVERIFY(book);
+        QTest::keyClicks(book->txtFind, "bri");
+        QTest::mouseClick(book->cmdInsert, Qt::LeftButton);
+        QCOMPARE(nameChange.asked().value(0).title, QStringLiteral("Name Change ?"));
+    } else {
+        ScriptedMessageBoxes none;
+        QTest::mouseClick(desk->CmdClearAll, Qt::LeftButton);
+        typeOver(desk->txtFname, QStringLiteral("Tom"));
+        typeOver(desk->txtLname, QStringLiteral("Brisco"));
+        typeOver(desk->txtAddress, QStringLiteral("2 B St"));
+    }
+    QCOMPARE(desk->txtLname->Text(), QStringLiteral("Brisco"));
+    // The documents' question answered No.
+    QString question;
+    if (fromWriter) {
+        QTest::mouseClick(desk->cmdToolBar[8], Qt::LeftButton); // the pen brings the writer back
+        QVERIFY(w && w->isVisible());
+        ScriptedMessageBoxes boxes({MsgBoxResult::Yes, MsgBoxResult::No});
+        QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
+        QCOMPARE(boxes.asked().size(), 2);
+        QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Save this Letter ?"));
+        question = boxes.asked()[1].prompt;
+        QVERIFY(!QFileInfo::exists(briscoJob()));
+    } else {
+        ScriptedMessageBoxes boxes({MsgBoxResult::No});
+        QTest::mouseClick(desk->cmdToolBar[3], Qt::LeftButton);
+        QCOMPARE(boxes.asked().size(), 1);
+        question = boxes.asked()[0].prompt;
+        const QByteArray written = fileBytes(briscoJob());
+        QVERIFY(written != kMissing);
+        for (const char *text : {"Dear Rosa", "Gutters", "pngblip"})
+            QVERIFY2(!written.contains(utf16le(QLatin1String(text))), text);
+        QTest::mouseClick(desk->cmdToolBar[8], Qt::LeftButton); // back to the writer
+    }
+    QVERIFY2(question.startsWith(QLatin1String("The Letter (2 pictures) belongs to the job \"Delgado 41 Quarry Rd.bid\"."))
+                 && question.endsWith(fromWriter
+                                          ? QLatin1String("No leaves \"Brisco 2 B St.bid\" unsaved, and the document in "
+                                                          "the writer.")
+                                          : QLatin1String("No saves \"Brisco 2 B St.bid\" without it; it stays in "
+                                                          "\"Delgado 41 Quarry Rd.bid\" only.")),
+             qPrintable(question));
     QCOMPARE(fileBytes(jobPath()), made);
-    QVERIFY(w->isVisible());
-    QVERIFY(w->myrtf1->Text().contains(QLatin1String("Gutters next week.")));
+    QVERIFY(w && w->isVisible());
+    QVERIFY(w->myrtf1->Text().contains(kTyped));
     QVERIFY(w->HoldsUnsavedText());
+    // Its close still asks about the edit.
+    ScriptedMessageBoxes home({MsgBoxResult::Cancel});
+    QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
+    QCOMPARE(prompts(home.asked()), QStringLiteral("Tegwell: Save this Letter ?"));
+    QVERIFY(w && w->isVisible());
+    QVERIFY(w->myrtf1->Text().contains(kTyped));
+}
+
+void tst_TEGDESK_clearKeepsDocuments::documentsFollowTheirJob_data()
+{
+    QTest::addColumn<bool>("unread"); // the file's documents kept unread
+    // How the writer was shown (the letter, or for documents kept unread
+    // the tool bar's pen) and closed before Clear All; or the letter left
+    // open in it, edited.
+    QTest::addColumn<QString>("writerWas");
+    QTest::addColumn<bool>("yes"); // the answer to the documents' question
+    for (const bool unread : {false, true})
+        for (const char *way : {"never shown", "close box", "home button", "Esc", "left open, edited"})
+            for (const bool yes : {true, false})
+                if (!unread || qstrcmp(way, "left open, edited") != 0)
+                    QTest::addRow("%s, writer %s, %s", unread ? "documents unread" : "letter and photos", way,
+                                  yes ? "Yes" : "No")
+                        << unread << QString::fromLatin1(way) << yes;
+}
+
+// The job opened, the writer shown and closed (or left open, edited), Clear
+// All, a new roof, the last name typed over, Save: the documents' question,
+// answered; then the name corrected back and the job saved over its own
+// file. The documents' own job's file takes them back byte for byte, each
+// file's documents part as said after every step, and the writer keeps its
+// text and its question.
+void tst_TEGDESK_clearKeepsDocuments::documentsFollowTheirJob()
+{
+    QFETCH(bool, unread);
+    QFETCH(QString, writerWas);
+    QFETCH(bool, yes);
+    const QByteArray made = madeJob();
+    QVERIFY(!made.isEmpty());
+    const QByteArray job = unread ? unreadable(made) : made;
+    const QByteArray documents = partBytes(job, kDocuments);
+    const QByteArray none = noDocuments(m_job->file(QStringLiteral("none.bid")));
+    QVERIFY(documents != none);
+    const QString brisco = gDataRoot + QStringLiteral("/Brisco 41 Quarry Rd.bid");
+    writeFile(jobPath(), job);
+    QFile::remove(brisco);
+    QCOMPARE(openInAFreshRun(jobPath()).size(), unread ? 1 : 0);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    const QStringList before = listed(desk);
+    const QStringList kinds = unread ? QStringList() : QStringList{QStringLiteral("Letter")};
+    const bool edited = writerWas == QLatin1String("left open, edited");
+
+    QPointer<frmRichText> w;
+    if (writerWas != QLatin1String("never shown")) {
+        ScriptedMessageBoxes quiet;
+        if (unread)
+            QTest::mouseClick(desk->cmdToolBar[8], Qt::LeftButton);
+        else
+            clickCell(desk->DocGrid, 4, 4); // Letter > Create/See
+        w = writer();
+        QVERIFY(w->isVisible());
+        if (edited) {
+            w->myrtf1->setFocus();
+            QTest::keyClick(w->myrtf1, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClicks(w->myrtf1, kTyped);
+        } else {
+            closeWriter(w, writerWas);
+        }
+        QCOMPARE(prompts(quiet.asked()), QString());
+        QVERIFY(showActive(desk));
+    }
+    {
+        ScriptedMessageBoxes quiet;
+        QTest::mouseClick(desk->CmdClearAll, Qt::LeftButton);
+        QCOMPARE(prompts(quiet.asked()), QString());
+    }
+    enter(desk->Txtimes1, QStringLiteral("10"));
+    enter(desk->Txtimes2, QStringLiteral("5"));
+    typeOver(desk->txtLname, QStringLiteral("Brisco"));
+
+    // The documents' question; documents kept unread that go in are asked
+    // about as read with damage.
+    {
+        ScriptedMessageBoxes boxes({yes ? MsgBoxResult::Yes : MsgBoxResult::No, MsgBoxResult::Yes});
+        QTest::mouseClick(desk->cmdToolBar[3], Qt::LeftButton);
+        const QList<AskedBox> asked = boxes.asked();
+        QVERIFY2(asked.size() == (unread && yes ? 2 : 1), qPrintable(prompts(asked)));
+        const QString which = unread ? QStringLiteral("The Letter, kept unread as the file holds it,")
+                                     : QStringLiteral("The Letter (2 pictures)");
+        QCOMPARE(asked[0].prompt, which
+                                      + QStringLiteral(" belongs to the job \"Delgado 41 Quarry Rd.bid\".\r\n"
+                                                       "Save it in \"Brisco 41 Quarry Rd.bid\" too?\r\n\r\n"
+                                                       "No saves \"Brisco 41 Quarry Rd.bid\" without it; it stays "
+                                                       "in \"Delgado 41 Quarry Rd.bid\" only."));
+    }
+    QCOMPARE(fileBytes(jobPath()), job);
+    const QByteArray briscoSaved = fileBytes(brisco);
+    QCOMPARE(partBytes(briscoSaved, kDocuments), yes ? documents : none);
+    // Left out or not, they stay listed, stored and in the writer.
+    QCOMPARE(listed(desk), before);
+    QCOMPARE(writer()->StoredDocumentKinds(), kinds);
+    QCOMPARE(writer()->StoredPictureCount(), unread ? 0 : 2);
+    if (edited) {
+        QVERIFY(w && w->isVisible());
+        QVERIFY(w->myrtf1->Text().contains(kTyped));
+        QVERIFY(w->HoldsUnsavedText());
+    }
+
+    // The name corrected back: the job's own file takes its documents again.
+    typeOver(desk->txtLname, QStringLiteral("Delgado"));
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::Yes, MsgBoxResult::Yes});
+        QTest::mouseClick(desk->cmdToolBar[3], Qt::LeftButton);
+        const QList<AskedBox> asked = boxes.asked();
+        QVERIFY2(asked.size() == (unread ? 2 : 1), qPrintable(prompts(asked)));
+        QCOMPARE(asked[0].prompt, QStringLiteral("A job file named \"Delgado 41 Quarry Rd.bid\" already exists.\r\n"
+                                                 "Do you want to replace it?"));
+        if (unread)
+            QVERIFY2(asked[1].prompt.startsWith(QStringLiteral("The job \"%1\" cannot be saved as it was read.")
+                                                    .arg(QDir::toNativeSeparators(jobPath())))
+                         && asked[1].prompt.contains(QLatin1String("Saving keeps the documents as the file holds them.")),
+                     qPrintable(asked[1].prompt));
+    }
+    const QByteArray delgado = fileBytes(jobPath());
+    QVERIFY(delgado != job); // the new roof
+    QCOMPARE(partBytes(delgado, kDocuments), documents);
+    QCOMPARE(fileBytes(brisco), briscoSaved);
+    QVERIFY(!desk->DocGrid->TextMatrix(4, 2).isEmpty());
+    if (!edited)
+        return;
+    // The edit, still in the writer, is asked about on its close, and its
+    // Yes saves it with the job.
+    QVERIFY(w && w->isVisible());
+    QVERIFY(w->myrtf1->Text().contains(kTyped));
+    ScriptedMessageBoxes home({MsgBoxResult::Yes});
+    QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(prompts(home.asked()), QStringLiteral("Tegwell: Save this Letter ?"));
+    const QByteArray withEdit = fileBytes(jobPath());
+    QVERIFY(withEdit.contains(utf16le(kTyped)));
+    QCOMPARE(picturesIn(partBytes(withEdit, kDocuments)), 2);
+    QCOMPARE(fileBytes(brisco), briscoSaved);
+}
+
+// A letter made from the templates holds their house logo besides its
+// photo: the question counts the photo only.
+void tst_TEGDESK_clearKeepsDocuments::questionCountsTheDocumentsOwnPictures()
+{
+    for (const auto &file : basNewFileName::DefaultDataFiles())
+        if (file.name == QLatin1String("Headings.rtf"))
+            basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    nameTheCustomer(desk);
+    {
+        ScriptedMessageBoxes quiet;
+        clickCell(desk->DocGrid, 4, 4); // Letter > Create/See: made from the templates
+        QCOMPARE(prompts(quiet.asked()), QString());
+    }
+    frmRichText *w = writer();
+    QVERIFY(w->isVisible());
+    QImage img(24, 18, QImage::Format_RGB32);
+    img.fill(qRgb(90, 160, 40));
+    const QString photo = m_job->file(QStringLiteral("gutter.png"));
+    QVERIFY(img.save(photo, "PNG"));
+    w->myrtf1->setSelStart(int(w->myrtf1->Text().size()));
+    insertPicture(photo);
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+        QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
+        QCOMPARE(prompts(boxes.asked()), QStringLiteral("Tegwell: Save this Letter ?"));
+    }
+    const QByteArray saved = fileBytes(jobPath());
+    QCOMPARE(picturesIn(partBytes(saved, kDocuments)), 2); // the logo and the photo
+    QVERIFY(showActive(desk));
+    QTest::mouseClick(desk->CmdClearAll, Qt::LeftButton);
+    typeOver(desk->txtLname, QStringLiteral("Brisco"));
+    ScriptedMessageBoxes boxes({MsgBoxResult::No});
+    QTest::mouseClick(desk->cmdToolBar[3], Qt::LeftButton);
+    QVERIFY2(!boxes.asked().isEmpty()
+                 && boxes.asked()[0].prompt.startsWith(QStringLiteral(
+                     "The Letter (1 picture) belongs to the job \"Delgado 41 Quarry Rd.bid\".")),
+             qPrintable(prompts(boxes.asked())));
+    QCOMPARE(fileBytes(jobPath()), saved);
+}
+
+// Ctrl+R in a customer box clears the numbers as Clear All does: it types
+// nothing there, so the job is not changed by it.
+void tst_TEGDESK_clearKeepsDocuments::ctrlRInACustomerBoxChangesNothing()
+{
+    writeFile(jobPath(), madeJob());
+    QCOMPARE(openInAFreshRun(jobPath()).size(), 0);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(!desk->mIsDirty);
+    ScriptedMessageBoxes quiet;
+    QTest::keyClick(desk->txtCity, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(desk->ListBoxdetail->count(), 0);
+    QVERIFY(!desk->mIsDirty);
+    QTest::keyClicks(desk->txtCity, QStringLiteral("x"));
+    QVERIFY(desk->mIsDirty);
+    QCOMPARE(prompts(quiet.asked()), QString());
+}
+
+void tst_TEGDESK_clearKeepsDocuments::writersCloseKeepsEmptySections_data()
+{
+    QTest::addColumn<QString>("way");
+    for (const char *way : {"close box", "home button", "Esc"})
+        QTest::newRow(way) << QString::fromLatin1(way);
+}
+
+// A job whose documents part holds the sections' end marks and nothing in
+// them: the writer shown by the pen and closed leaves the part as the file
+// held it for the next Save.
+void tst_TEGDESK_clearKeepsDocuments::writersCloseKeepsEmptySections()
+{
+    QFETCH(QString, way);
+    BidRecord r;
+    r.LayoutMark = QStringLiteral("10");
+    r.LastName = QStringLiteral("Delgado");
+    r.FirstName = QStringLiteral("Rosa");
+    r.Address = QStringLiteral("41 Quarry Rd");
+    r.SaveByMode = 1;
+    RichTextBox sections;
+    sections.setText(QStringLiteral("xxEnd of Proposal\r\nxxEnd of Invoice\r\nxxEnd of Change Order\r\n"
+                                    "xxEnd of Letter\r\nxxEnd of Certificate"));
+    basRtfRandom::WriteJobFileRichText(jobPath(), r, QString(), sections.TextRTFBinaryBytes(), QString());
+    const QByteArray part = partBytes(fileBytes(jobPath()), kDocuments);
+    QCOMPARE(openInAFreshRun(jobPath()).size(), 0);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    ScriptedMessageBoxes none;
+    QTest::mouseClick(desk->cmdToolBar[8], Qt::LeftButton);
+    QVERIFY(writer()->isVisible());
+    closeWriter(writer(), way);
+    QVERIFY(showActive(desk));
+    QTest::mouseClick(desk->cmdToolBar[3], Qt::LeftButton);
+    QCOMPARE(prompts(none.asked()), QString());
+    QCOMPARE(partBytes(fileBytes(jobPath()), kDocuments), part);
 }
 
 TEGWELL_TEST_MAIN(tst_TEGDESK_clearKeepsDocuments)
