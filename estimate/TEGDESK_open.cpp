@@ -121,8 +121,8 @@ bool TEGDESK::FileOpen(const QString &FileName)
     QByteArray documentsRtf; // documents of rich text, as their bytes
     QList<JobReadDamage> damage;
     // Taken before the read: a change landing during it is asked about at
-    // the next Save rather than missed.
-    const EncodedFile::Version version = EncodedFile::versionOf(FileName);
+    // the next Save rather than missed. A job is read once: its stat decides.
+    const EncodedFile::Version version = EncodedFile::stampOf(FileName);
     try {
         line = 20;
         if (current)

@@ -580,7 +580,7 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
         // listed, stored and their own job's, and the writer keeps its text.
         mJob.saved(MyFile, BuildJobFileName(false), *documentsGo,
                    mKeptDocuments || writer->StoreHoldsADocument());
-        mJob.setVersion(EncodedFile::versionOf(MyFile));
+        mJob.setVersion(EncodedFile::stampOf(MyFile));
         keepPlannedParts(plan, *documentsGo);
         // Change marks go only once the file holds the job.
         costingBlockWritten(gDetailPricingMode);

@@ -169,6 +169,9 @@ void setReadSeam(std::function<void(const QString &path)> seam);
 // bytes by now, the version is of bytes, and the next look decides by the
 // bytes alone, so that a change landing after that reader's read is seen.
 Version versionOf(const QString &path, const QByteArray *bytes = nullptr);
+// The version of a file too large to be read again for a digest (a job of
+// many photos), from one stat: its times, size and inode decide.
+Version stampOf(const QString &path);
 // Whether the file at path is no longer the version a window took: another
 // program wrote other bytes, made it or removed it. A file written again
 // with the same bytes is the same.

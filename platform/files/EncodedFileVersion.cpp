@@ -216,6 +216,13 @@ Version versionOf(const QString &path, const QByteArray *bytes)
     return v;
 }
 
+Version stampOf(const QString &path)
+{
+    Version v = statOf(path);
+    v.racy = false;
+    return v;
+}
+
 bool changedSince(const QString &path, const Version &asRead)
 {
     if (!asRead.known)
@@ -231,6 +238,8 @@ bool changedSince(const QString &path, const Version &asRead)
     // and a change in the tick of the read shows in its bytes.
     if (now.size != asRead.size)
         return true;
+    if (asRead.digest.isEmpty())
+        return !sameStat(now, asRead);
     const QByteArray digest = digestOfFile(path);
     return digest.isEmpty() || asRead.digest.isEmpty() ? !sameStat(now, asRead) : digest != asRead.digest;
 }

@@ -208,7 +208,9 @@ void tst_TEGDESK_changedElsewhere::jobFileChangedElsewhere()
     if (yes)
         boxes.push(MsgBoxResult::Yes);
     save(w);
-    if (change != kNote) {
+    // A job is read once, so its stat decides: a save of the same bytes is
+    // asked about as a change; a file removed is written anew.
+    if (change == kRemoved) {
         QCOMPARE(boxes.asked().size(), 0);
     } else {
         const QString fault = checkChangedQuestion(boxes.asked(), path);
@@ -236,7 +238,7 @@ void tst_TEGDESK_changedElsewhere::jobFileChangedElsewhere()
     QVERIFY(ours != theirs);
     w->txtCity->setText(QStringLiteral("Boise"));
     save(w);
-    QCOMPARE(boxes.asked().size(), change == kNote ? 1 : 0);
+    QCOMPARE(boxes.asked().size(), change == kRemoved ? 0 : 1);
     QCOMPARE(fileBytes(path), ours);
 }
 
