@@ -5,6 +5,7 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/codepage.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <QtEndian>
@@ -65,6 +66,8 @@ struct BadCount {
 
 struct Fault {
     Count notBytes, zeros, offStep;
+    // A costing row's end a control character took the place of.
+    Count rowEnds;
     // A list row's control character other than the TAB between cells.
     Count control;
     qsizetype controlRow = 0;
@@ -79,12 +82,12 @@ struct Fault {
     BadCount counts;
     bool any() const
     {
-        return notBytes || zeros || offStep || control || noEnd || foreign || counts.n > 0 || surplus > 0;
+        return notBytes || zeros || offStep || control || rowEnds || noEnd || foreign || counts.n > 0 || surplus > 0;
     }
     // Read where it stands but for length digits it gained.
     bool onlySurplus() const
     {
-        return surplus > 0 && !(notBytes || zeros || offStep || control || noEnd || foreign || counts.n > 0);
+        return surplus > 0 && !(notBytes || zeros || offStep || control || rowEnds || noEnd || foreign || counts.n > 0);
     }
 };
 
@@ -214,6 +217,125 @@ void walkRichText(Unit *u, qsizetype end, const QByteArray &bytes, Fault &f)
     }
 }
 
+// One step of rich text as its reader takes it: a group's brace, a control
+// word (\binN with its bytes), a control symbol or a character. Gives where
+// the next step starts; depth is moved by a brace.
+template<typename Unit>
+qsizetype richTextStep(const Unit *u, qsizetype i, qsizetype end, int &depth)
+{
+    const char16_t c = u[i];
+    if (c == u'{') {
+        ++depth;
+        return i + 1;
+    }
+    if (c == u'}') {
+        --depth;
+        return i + 1;
+    }
+    if (c != u'\\' || i + 1 >= end)
+        return i + 1;
+    qsizetype j = i + 1;
+    while (j < end && j - i <= 32 && letter(QChar(char16_t(u[j]))))
+        ++j;
+    if (j == i + 1)
+        return i + 2; // a control symbol: its character is no brace
+    const bool bin = j - i == 4 && u[i + 1] == u'b' && u[i + 2] == u'i' && u[i + 3] == u'n';
+    const bool negative = j < end && u[j] == u'-';
+    if (negative)
+        ++j;
+    qint64 count = 0;
+    for (int digits = 0; j < end && digit(QChar(char16_t(u[j]))); ++j)
+        if (++digits <= 18)
+            count = count * 10 + (u[j] - u'0');
+    if (j < end && u[j] == u' ')
+        ++j;
+    if (bin && !negative)
+        j += std::min<qint64>(count, end - j);
+    return j;
+}
+
+char16_t unitAt(const QString &t, qsizetype i)
+{
+    return t.at(i).unicode();
+}
+
+char16_t unitAt(const QByteArray &b, qsizetype i)
+{
+    return uchar(b.at(i));
+}
+
+void appendUnits(QString &out, const char16_t *u, qsizetype n)
+{
+    out.append(reinterpret_cast<const QChar *>(u), n);
+}
+
+void appendUnits(QByteArray &out, const uchar *u, qsizetype n)
+{
+    out.append(reinterpret_cast<const char *>(u), n);
+}
+
+void appendAscii(QString &out, const char *ascii)
+{
+    out.append(QLatin1String(ascii));
+}
+
+void appendAscii(QByteArray &out, const char *ascii)
+{
+    out.append(ascii);
+}
+
+// Rich text with its runs of zero characters (outside a picture's bytes)
+// passed over, so that what follows a run reads as it stands: each run is
+// left out, and the groups are put in step with what follows it. Groups
+// the zeros closed are closed where the run was; closing braces whose
+// opening the zeros held close groups put in for them, which the reader
+// passes over (an optional destination it does not know), so that only
+// the text's last brace ends it.
+template<typename Text, typename Unit>
+Text passOverZeros(const Unit *u, qsizetype whole)
+{
+    // Zeros after the last brace are an earlier writer's, kept as they are.
+    const qsizetype size = richTextEnd(u, whole);
+    const qsizetype last = size > 0 && u[size - 1] == '}' ? size - 1 : size; // the brace that ends the text
+    Text out;
+    out.reserve(whole + 64);
+    int depth = 0;
+    for (qsizetype i = 0; i < size;) {
+        if (u[i] != 0) {
+            const qsizetype next = richTextStep(u, i, size, depth);
+            appendUnits(out, u + i, next - i);
+            i = next;
+            continue;
+        }
+        while (i < size && u[i] == 0)
+            ++i;
+        // The fewest groups open that keep what follows open to the last brace.
+        int rel = 0, lowest = 0;
+        for (qsizetype j = i; j < last && u[j] != 0;) {
+            j = richTextStep(u, j, last, rel);
+            lowest = std::min(lowest, rel);
+        }
+        const int want = 1 - lowest;
+        // A control word the run cut ends where the run starts.
+        qsizetype word = out.size();
+        while (word > 0 && (letter(QChar(unitAt(out, word - 1))) || digit(QChar(unitAt(out, word - 1)))))
+            --word;
+        qsizetype slashes = 0;
+        while (word - slashes > 0 && unitAt(out, word - 1 - slashes) == u'\\')
+            ++slashes;
+        if (slashes % 2 == 1 && word == out.size())
+            out.chop(1);
+        else if (slashes % 2 == 1)
+            appendAscii(out, " ");
+        for (; depth > want; --depth)
+            appendAscii(out, "}");
+        for (; depth < want; ++depth)
+            appendAscii(out, "{\\*\\lostgroup ");
+    }
+    appendUnits(out, u + size, whole - size);
+    return out;
+}
+
 Fault checkDocuments(QString &t)
 {
     Fault f;
@@ -255,7 +377,7 @@ Fault checkList(const QString &t, bool lineFeeds)
         } else if (c == u'\r' || (lineFeeds && c == u'\n')) {
             if (c == u'\r' || i == 0 || t[i - 1] != u'\r')
                 ++row;
-        } else if (c < 0x20 && c != u'\t') {
+        } else if ((c < 0x20 && c != u'\t') || c == 0x7F) {
             if (!f.control)
                 f.controlRow = row;
             f.control.mark(i, c);
@@ -314,10 +436,67 @@ bool startsAsSegment(const QString &t)
     return true;
 }
 
+// A costing row's end that a control character took the place of: in a
+// segment's row with more cells than its other rows, the control character
+// after as many TABs as they have. Each is put back as a CR, so that no row
+// runs into the next; gives how many, and the first's place and unit.
+Count rowEndsBack(QString &t)
+{
+    Count back;
+    const auto isControl = [](char16_t c) { return (c < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') || c == 0x7F; };
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype open = t.indexOf(kSegmentStart, from, Qt::CaseInsensitive);
+        if (open < 0)
+            break;
+        const qsizetype begin = open + kSegmentStart.size();
+        qsizetype close = t.indexOf(kSegmentEnd, begin, Qt::CaseInsensitive);
+        if (close < 0)
+            close = t.size();
+        from = close;
+        // The rows, and how many TABs most of them have.
+        QList<std::pair<qsizetype, qsizetype>> rows;
+        for (qsizetype r = begin; r < close;) {
+            qsizetype e = r;
+            while (e < close && t[e] != u'\r' && t[e] != u'\n')
+                ++e;
+            rows.append({r, e});
+            r = e + 1;
+        }
+        QHash<qsizetype, int> counts;
+        for (const auto &[r, e] : rows)
+            ++counts[QStringView(t).sliced(r, e - r).count(u'\t')];
+        qsizetype usual = -1;
+        int most = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > most || (it.value() == most && it.key() < usual)) {
+                most = it.value();
+                usual = it.key();
+            }
+        if (most < 2)
+            continue;
+        for (const auto &[r, e] : rows) {
+            qsizetype tabs = 0;
+            for (qsizetype i = r; i < e; ++i) {
+                const char16_t c = t[i].unicode();
+                if (c == u'\t') {
+                    ++tabs;
+                } else if (isControl(c) && tabs == usual && QStringView(t).sliced(i, e - i).count(u'\t') > 0) {
+                    back.mark(i, c);
+                    t[i] = u'\r';
+                    tabs = 0;
+                }
+            }
+        }
+    }
+    return back;
+}
+
 Fault check(const Block &b, QString &t)
 {
     if (b.kind == Kind::Documents)
         return checkDocuments(t);
+    const Count rowEnds = b.kind == Kind::Costing ? rowEndsBack(t) : Count{};
     // A costing's segments are lists too: a row of one holds no control
     // character but its TABs either.
     Fault f = checkList(t, b.kind == Kind::Costing);
@@ -326,6 +505,7 @@ Fault check(const Block &b, QString &t)
         f.noEnd = gained < 0;
         f.surplus = std::max<qsizetype>(0, gained);
         f.foreign = !startsAsSegment(t);
+        f.rowEnds = rowEnds;
     }
     return f;
 }
@@ -353,8 +533,8 @@ bool startFits(Kind kind, const QString &t)
 
 // Whether a block ends as its writer ends its kind: rich text with its
 // closing brace and a line end (NULs after it from an earlier writer); a
-// list with a cell, its total a sum of money with two decimals; a costing
-// with its end mark.
+// list with a cell, its total a sum of money with two decimals or empty; a
+// costing with its end mark.
 bool endFits(Kind kind, const QString &t)
 {
     if (kind == Kind::Costing)
@@ -369,7 +549,8 @@ bool endFits(Kind kind, const QString &t)
     }
     if (t.isEmpty())
         return true;
-    if (t.back().unicode() < 0x20)
+    // A quick bid never used ends in its empty total: "Total<TAB>".
+    if (t.back().unicode() < 0x20 && t.back() != u'\t')
         return false;
     static const QRegularExpression decimals(QStringLiteral("\\.(\\d*)\\)?$"));
     const QString lastCell = t.mid(t.lastIndexOf(u'\t') + 1);
@@ -561,14 +742,20 @@ void nameFaults(const Block &b, const Fault &f, const QString &text, QList<JobRe
                                     .arg(uint(f.notBytes.unit), 4, 16, QLatin1Char('0')),
                                 QStringLiteral("Saving writes each in a picture as its low byte, each in the "
                                                "text as \"?\".")};
-    if (f.zeros)
-        damage << JobReadDamage{QStringLiteral("%1 %2 %L3 zero characters%4, the first at character %L5.")
-                                    .arg(capitalName(b), has(b))
-                                    .arg(f.zeros.n)
-                                    .arg(b.kind == Kind::Documents ? QStringLiteral(" outside their pictures")
-                                                                   : QString())
-                                    .arg(f.zeros.first + 1),
-                                asShown};
+    if (f.zeros) {
+        JobReadDamage d{QStringLiteral("%1 %2 %L3 zero characters%4, the first at character %L5.")
+                            .arg(capitalName(b), has(b))
+                            .arg(f.zeros.n)
+                            .arg(b.kind == Kind::Documents ? QStringLiteral(" outside their pictures") : QString())
+                            .arg(f.zeros.first + 1),
+                        asShown};
+        // Shown with the zeros passed over; written as read until changed.
+        if (b.kind == Kind::Documents) {
+            d.kept = JobReadDamage::Part::Documents;
+            d.shown = true;
+        }
+        damage << std::move(d);
+    }
     if (f.control)
         damage << JobReadDamage{QStringLiteral("%1 %2 %L3 control character%4 in its rows, the first (0x%5) in row "
                                                "%L6 at character %L7: a row holds none but the TABs between its "
@@ -580,6 +767,15 @@ void nameFaults(const Block &b, const Fault &f, const QString &text, QList<JobRe
                                     .arg(f.controlRow)
                                     .arg(f.control.first + 1),
                                 asShown};
+    if (f.rowEnds)
+        damage << JobReadDamage{QStringLiteral("%1 %2 %L3 row end%4 changed to a control character, the first (0x%5) "
+                                               "at character %L6: each is read as a row's end.")
+                                    .arg(capitalName(b), has(b))
+                                    .arg(f.rowEnds.n)
+                                    .arg(f.rowEnds.n == 1 ? QString() : QStringLiteral("s"))
+                                    .arg(uint(f.rowEnds.unit), 2, 16, QLatin1Char('0'))
+                                    .arg(f.rowEnds.first + 1),
+                                QStringLiteral("Saving writes the %1 as it shows, each row on its own.").arg(b.name)};
     if (f.surplus > 0)
         damage << JobReadDamage{QStringLiteral("%1 starts with %L2 length digits where its length takes %L3: the "
                                                "first %4 (\"%5\") %6 not its own.")
@@ -1160,11 +1356,15 @@ QList<QString> JobFileBlocks::read(QFile &file, qint64 start, const QList<Block>
                                                                            : QStringLiteral("it has"))};
     } else if (extra > 0) {
         const QString tail = extra == 1 ? QStringLiteral("1 byte") : QStringLiteral("%L1 bytes").arg(extra);
-        damage << JobReadDamage{QStringLiteral("The file holds %1 after the last part of the job, which no part "
-                                               "of it takes (an earlier save may have left %2).")
-                                    .arg(tail, extra == 1 ? QStringLiteral("it") : QStringLiteral("them")),
-                                extra == 1 ? QStringLiteral("Saving leaves it out.") : QStringLiteral("Saving leaves them out."),
-                                JobReadDamage::Part::None, false, true};
+        JobReadDamage d{QStringLiteral("The file holds %1 after the last part of the job, which no part "
+                                       "of it takes (an earlier save may have left %2).")
+                            .arg(tail, extra == 1 ? QStringLiteral("it") : QStringLiteral("them")),
+                        extra == 1 ? QStringLiteral("Saving keeps it after the job, as the file holds it.")
+                                   : QStringLiteral("Saving keeps them after the job, as the file holds them."),
+                        JobReadDamage::Part::None, false, true};
+        // Never dropped by a save: they may be a part whose length was lost.
+        d.tail = {file.fileName(), extra};
+        damage << std::move(d);
     }
     if (lengths) {
         lengths->clear();
@@ -1175,6 +1375,18 @@ QList<QString> JobFileBlocks::read(QFile &file, qint64 start, const QList<Block>
     for (int k = 0; k < n; ++k) {
         Placed &p = l.placed[k];
         nameFaults(blocks[l.present[k]], p.fault, p.text, damage);
+        if (blocks[l.present[k]].kind == Kind::Documents && p.fault.zeros && !p.fault.foreign) {
+            // What follows a run of zeros is read as it stands; the file's
+            // text is kept for a save while the documents stay unchanged.
+            JobReadDamage &d = *std::find_if(damage.rbegin(), damage.rend(), [](const JobReadDamage &x) { return x.shown; });
+            if (!p.rich.isEmpty()) {
+                d.keptText = QString::fromLatin1(p.rich);
+                p.rich = passOverZeros<QByteArray>(reinterpret_cast<const uchar *>(p.rich.constData()), p.rich.size());
+            } else {
+                d.keptText = p.text;
+                p.text = passOverZeros<QString>(reinterpret_cast<const char16_t *>(p.text.utf16()), p.text.size());
+            }
+        }
         if (!p.rich.isEmpty()) {
             if (richText)
                 *richText = std::move(p.rich);

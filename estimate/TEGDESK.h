@@ -961,7 +961,7 @@ private:
     // damage list.
     QList<JobReadDamage> mCostingReadDamage;
     void tellJobReadDamage(const QString &fileName, QList<JobReadDamage> damage);
-    void keepUnreadParts(const QList<JobReadDamage> &damage, QString &documents, QString &costing);
+    void keepUnreadParts(QList<JobReadDamage> &damage, QString &documents, QString &costing);
     JobSavePlan savePlan(const QByteArray &shown, bool documentsGo) const;
     void keepPlannedParts(const JobSavePlan &plan);
     // What the reading found wrong with the documents, as against the

@@ -190,10 +190,13 @@ bool TEGDESK::FileOpen(const QString &FileName)
 // Documents that are not rich text are never shown as text, and a costing
 // without its marks is not spread over the windows: each is kept for the
 // save as the file held it.
-void TEGDESK::keepUnreadParts(const QList<JobReadDamage> &damage, QString &documents, QString &costing)
+void TEGDESK::keepUnreadParts(QList<JobReadDamage> &damage, QString &documents, QString &costing)
 {
-    for (const JobReadDamage &d : damage) {
-        if (d.kept == JobReadDamage::Part::Documents)
+    for (JobReadDamage &d : damage) {
+        // Documents shown with their damage passed over are kept as read too.
+        if (d.kept == JobReadDamage::Part::Documents && d.shown)
+            mKeptDocuments = std::exchange(d.keptText, QString());
+        else if (d.kept == JobReadDamage::Part::Documents)
             mKeptDocuments = std::exchange(documents, QString());
         else if (d.kept == JobReadDamage::Part::Costing)
             mKeptCosting = std::exchange(costing, QString());

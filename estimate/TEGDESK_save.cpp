@@ -420,7 +420,7 @@ void TEGDESK::keepPlannedParts(const JobSavePlan &plan)
         mKeptCosting.reset();
     mJobReadDamage.removeIf([&](const JobReadDamage &d) {
         return !((d.kept == JobReadDamage::Part::Documents && mKeptDocuments)
-                 || (d.kept == JobReadDamage::Part::Costing && mKeptCosting));
+                 || (d.kept == JobReadDamage::Part::Costing && mKeptCosting) || d.leftOver);
     });
 }
 
@@ -576,9 +576,9 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
         const QString &costing =
             plan.costing() == JobSavePlan::Source::AsFileHeld ? *mKeptCosting : gDetailCostData;
         if (plan.documents() == JobSavePlan::Source::AsFileHeld)
-            WriteJobFileStrings(MyFile, record, gQuickGridText, *mKeptDocuments, costing);
+            WriteJobFileStrings(MyFile, record, gQuickGridText, *mKeptDocuments, costing, plan.after());
         else
-            basRtfRandom::WriteJobFileRichText(MyFile, record, gQuickGridText, shown, costing);
+            basRtfRandom::WriteJobFileRichText(MyFile, record, gQuickGridText, shown, costing, plan.after());
         if (!*documentsGo)
             dropJobDocuments();
         else if (mKeptDocuments || writer->StoreHoldsADocument())

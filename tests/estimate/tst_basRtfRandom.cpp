@@ -744,7 +744,7 @@ void tst_basRtfRandom::grownJobNamesWhatFollows()
     QCOMPARE(found.size(), 1);
     QCOMPARE(found[0].what, QStringLiteral("The file holds 1,073,738,730 bytes after the last part of the job, which no "
                                            "part of it takes (an earlier save may have left them)."));
-    QCOMPARE(found[0].saving, QStringLiteral("Saving leaves them out."));
+    QCOMPARE(found[0].saving, QStringLiteral("Saving keeps them after the job, as the file holds them."));
     QCOMPARE(QFileInfo(path).size(), qint64(1) << 30);
 }
 
@@ -873,8 +873,10 @@ void tst_basRtfRandom::damagedBlocksReadInOnePass()
     for (const JobReadDamage &one : std::as_const(found))
         QVERIFY2(one.what.size() + one.saving.size() < 400, qPrintable(one.what));
     QVERIFY(error == 0 || error == ErrNo::InputPastEnd);
+    // Documents with zeros show them passed over, and are kept as read.
+    const auto kept = std::find_if(found.cbegin(), found.cend(), [](const JobReadDamage &x) { return x.shown; });
     if (error == 0)
-        QCOMPARE(d.size(), docs.size());
+        QCOMPARE(kept != found.cend() ? kept->keptText.size() : d.size(), docs.size());
 }
 
 TEGWELL_TEST_MAIN(tst_basRtfRandom)
