@@ -1042,6 +1042,26 @@ qsizetype costingStartAt(const Stretch &u, qsizetype from, qsizetype end)
     return -1;
 }
 
+// Where documents end that a list of cells follows up to `end`: before
+// the list's rows, which hold no line feed and no zero, when what comes
+// before them ends as rich text ends (its closing brace, a line end and
+// zeros). -1: not so.
+qsizetype documentsEndBeforeList(const Stretch &u, qsizetype from, qsizetype end)
+{
+    qsizetype list = end;
+    while (list > from && u[list - 1] != 0 && u[list - 1] != u'\n'
+           && (u[list - 1] >= 0x20 || u[list - 1] == u'\t' || u[list - 1] == u'\r'))
+        --list;
+    if (list <= from || list == end)
+        return -1;
+    qsizetype text = list;
+    while (text > from && u[text - 1] == 0)
+        --text;
+    if (text - from >= 2 && u[text - 1] == u'\n' && u[text - 2] == u'\r')
+        text -= 2;
+    return text > from && u[text - 1] == u'}' ? list : -1;
+}
+
 // A costing whose first characters read as zeros: they were its first
 // segment's length digits and the start of its mark, told by where its
 // first end mark stands and by what is left of the mark. nullopt when
@@ -1168,13 +1188,20 @@ std::optional<QList<LostPart>> lostParts(QFile &file, qint64 start, const QList<
         const bool bounded = at == 0 && !laterLost && later > 0 && rest > 0;
         if (!starts && b.kind == Kind::Documents && laterLost && head.size() > 0 && head[0] == 0
             && bytes <= kMostLooked) {
-            // Rich text whose start, its opening brace with it, reads as zeros.
+            // Rich text whose start, its opening brace with it, reads as zeros:
+            // it ends where the list after it starts, or else where its group
+            // closes. Zeros that take the whole of the writer's start are
+            // that start, put back.
             qsizetype zeros = 0;
             while (zeros < head.size() && head[zeros] == 0)
                 ++zeros;
-            const qsizetype end = richTextEndAt(stretch(), at + zeros, at + rest, {}, 1);
+            const QLatin1StringView writer(rtf::kWriterStart);
+            const qsizetype costing = costingStartAt(stretch(), at, at + rest);
+            qsizetype end = documentsEndBeforeList(stretch(), at + zeros, costing < 0 ? at + rest : costing);
+            if (end < 0)
+                end = richTextEndAt(stretch(), at + zeros, at + rest, {}, 1);
             if (zeros < head.size() && end > at + zeros && end - at <= b.most) {
-                found << LostPart{k, end - at, {}, true};
+                found << LostPart{k, end - at, zeros >= writer.size() ? QString(writer) : QString(), true};
                 at = end;
                 continue;
             }
@@ -1308,7 +1335,15 @@ QList<QString> JobFileBlocks::read(QFile &file, qint64 start, const QList<Block>
                                  b.kind == Kind::Documents ? QStringLiteral("they were") : QStringLiteral("it was"),
                                  b.kind == Kind::Documents ? QStringLiteral("their") : QStringLiteral("its"))
                             .arg(p.chars)};
-                    if (!p.lostStart.isEmpty())
+                    if (!p.lostStart.isEmpty() && p.byPlace)
+                        damage << JobReadDamage{
+                            QStringLiteral("%1' first %L2 characters or more read as zeros; the start every document is "
+                                           "written with, which begins \"%3\", is put in place of them.")
+                                .arg(capitalName(b))
+                                .arg(p.lostStart.size())
+                                .arg(p.lostStart.left(12)),
+                            QStringLiteral("Saving writes them with that start put back.")};
+                    else if (!p.lostStart.isEmpty())
                         damage << JobReadDamage{
                             (b.kind == Kind::Documents
                                  ? QStringLiteral("%1' first %L2 characters read as zeros; what follows them is the rest "
