@@ -793,9 +793,17 @@ void nameFaults(const Block &b, const Fault &f, const QString &text, QList<JobRe
                                     .arg(f.offStep.first + 1),
                                 asShown};
     // A costing's segments out of place are the costing windows' to name,
-    // as they read them.
+    // as they read them; told here for one no window reads.
     if (f.noEnd && b.kind == Kind::Documents)
         damage << JobReadDamage{QStringLiteral("%1 do not end with their closing brace.").arg(capitalName(b)), asShown};
+    if (f.noEnd && b.kind == Kind::Costing) {
+        JobReadDamage d{QStringLiteral("The costing's grids do not end with their end mark \"%1\" where their "
+                                       "lengths put it: the costing ends \"%2\".")
+                            .arg(kSegmentEnd, printable(text.right(kSegmentEnd.size()))),
+                        asShown};
+        d.costingMarks = true;
+        damage << std::move(d);
+    }
 }
 
 // The blocks where the record puts them, one after another from start.

@@ -32,6 +32,9 @@ struct JobReadDamage {
     bool shown = false;
     JobFileTail tail;
     QString keptText;
+    // A costing whose marks are out of place: a costing window that reads
+    // it names that in its own words; one that no window reads is kept.
+    bool costingMarks = false;
     bool operator==(const JobReadDamage &) const = default;
 };
 

@@ -139,6 +139,13 @@ bool TEGDESK::FileOpen(const QString &FileName)
         // A costing window that refuses to close keeps the open job whole.
         if (!clearEstimate())
             return false;
+        // A costing window that reads the costing names its marks out of
+        // place itself; one no window reads is kept as the file holds it.
+        const bool costingRead = current && (record.DetailPricingMode ? !costing.isEmpty() : costing.size() > 185);
+        damage.removeIf([&](const JobReadDamage &d) { return d.costingMarks && costingRead; });
+        for (JobReadDamage &d : damage)
+            if (d.costingMarks)
+                d.kept = JobReadDamage::Part::Costing;
         keepUnreadParts(damage, documents, costing);
         // Documents the record lists may be among bytes a save leaves out.
         const bool leftOver = std::any_of(damage.cbegin(), damage.cend(), [](const JobReadDamage &d) { return d.leftOver; });

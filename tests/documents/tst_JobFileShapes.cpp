@@ -147,6 +147,8 @@ private slots:
     void cleanup();
     void damagedShapeOpensAndSaves_data();
     void damagedShapeOpensAndSaves();
+    void costingDamageIsAsked_data();
+    void costingDamageIsAsked();
 
 private:
     std::unique_ptr<JobFixture> m_job;
@@ -339,6 +341,66 @@ void tst_JobFileShapes::damagedShapeOpensAndSaves()
     }
     if (s == Photos || s == Older)
         QVERIFY(!shown.isEmpty());
+}
+
+void tst_JobFileShapes::costingDamageIsAsked_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<int>("control"); // put in place of a row's CR; 0: the end mark damaged
+    for (const int shape : {Plain, Detail}) {
+        const char *name = shape == Plain ? "plain job" : "detail job";
+        QTest::addRow("%s, end mark damaged", name) << shape << 0;
+        for (int c = 1; c < 0x20; ++c)
+            if (c != '\t' && c != '\n' && c != '\r')
+                QTest::addRow("%s, a row's end 0x%02x", name, c) << shape << c;
+        QTest::addRow("%s, a row's end 0x7f", name) << shape << 0x7F;
+    }
+}
+
+// A costing's row whose CR a control character took the place of is still
+// a row's end: named, and Yes writes every row on its own. A damaged end
+// mark is named and asked about, the costing used or not: one no window
+// read is never rewritten unasked.
+void tst_JobFileShapes::costingDamageIsAsked()
+{
+    QFETCH(int, shape);
+    QFETCH(int, control);
+    const auto s = Shape(shape);
+    const QByteArray correct = madeJob(s);
+    const QByteArray costing = partBytes(correct, s, Costing);
+    QVERIFY(!costing.isEmpty());
+    const qint64 at = partAt(correct, s, Costing);
+    QByteArray bytes = correct;
+    if (control == 0) {
+        bytes.replace(at + costing.size() - 20, 20, utf16le(QStringLiteral(":DAxyzuvw|")));
+    } else {
+        // The CR that ends the first row holding cells of its own.
+        const qint64 row = costing.indexOf(utf16le(QStringLiteral("\t")));
+        const qint64 cr = costing.indexOf(utf16le(QStringLiteral("\r")), row);
+        QVERIFY(row > 0 && cr > row);
+        bytes[at + cr] = char(control);
+    }
+    writeFile(jobPath(), bytes);
+
+    const QList<AskedBox> atOpen = openInAFreshRun(jobPath());
+    QCOMPARE(atOpen.size(), 1);
+    QVERIFY2(atOpen[0].prompt.contains(control == 0 ? QStringLiteral("end mark") : QStringLiteral("row end")),
+             qPrintable(atOpen[0].prompt));
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    for (const MsgBoxResult answer : {MsgBoxResult::No, MsgBoxResult::Yes}) {
+        ScriptedMessageBoxes boxes({answer});
+        QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuSave"));
+        QCOMPARE(boxes.asked().size(), 1);
+        if (answer == MsgBoxResult::No)
+            QCOMPARE(fileBytes(jobPath()), bytes);
+    }
+    // A costing no window read is written as the file held it, and named
+    // again; one a window read is written as it shows, its mark whole.
+    const bool keptAsRead = control == 0 && s == Plain;
+    const QByteArray saved = fileBytes(jobPath());
+    for (int k = 0; k < 3; ++k)
+        QCOMPARE(partBytes(saved, s, k), partBytes(keptAsRead && k == Costing ? bytes : correct, s, k));
+    QCOMPARE(openInAFreshRun(jobPath()).size(), keptAsRead ? 1 : 0);
 }
 
 TEGWELL_TEST_MAIN(tst_JobFileShapes)
