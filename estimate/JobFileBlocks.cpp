@@ -5,6 +5,7 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/codepage.h"
 
+#include <QBuffer>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSysInfo>
@@ -558,7 +559,7 @@ bool endFits(Kind kind, const QString &t)
     return !m.hasMatch() || m.capturedLength(1) == 2;
 }
 
-QByteArray readBytes(QFile &file, qint64 at, qint64 count)
+QByteArray readBytes(QIODevice &file, qint64 at, qint64 count)
 {
     if (!file.seek(at))
         Raise(ErrNo::DeviceIO);
@@ -577,7 +578,7 @@ QString unitsOf(const QByteArray &b)
 }
 
 // An even count of bytes straight into the text.
-QString readUnits(QFile &file, qint64 at, qint64 count)
+QString readUnits(QIODevice &file, qint64 at, qint64 count)
 {
     if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
         if (!file.seek(at))
@@ -623,7 +624,7 @@ QString inStep(QByteArray b, bool gained, Kind kind)
 // Rich text whose every unit is a byte, read as those bytes a piece at a
 // time: a job of photos is never held whole as UTF-16. False (nothing
 // kept) for any other text, which is read as units.
-bool readRichTextBytes(QFile &file, qint64 at, qint64 count, QByteArray &out, const QString &lostStart)
+bool readRichTextBytes(QIODevice &file, qint64 at, qint64 count, QByteArray &out, const QString &lostStart)
 {
     constexpr qint64 kPiece = 2 << 20;
     if (!file.seek(at))
@@ -664,7 +665,7 @@ struct Placed {
     bool sound() const { return whole && !fault.any(); }
 };
 
-Placed place(QFile &file, qint64 at, qint64 bytes, const Block &b)
+Placed place(QIODevice &file, qint64 at, qint64 bytes, const Block &b)
 {
     Placed p;
     p.bytes = bytes;
@@ -818,7 +819,9 @@ struct Layout {
     }
 };
 
-Layout asStated(QFile &file, qint64 start, const QList<Block> &blocks)
+// A block that stands where an earlier placing read it, as long, is taken
+// from there: the file is read once.
+Layout asStated(QIODevice &file, qint64 start, const QList<Block> &blocks, const Layout *earlier = nullptr)
 {
     Layout l;
     const qint64 size = file.size();
@@ -827,9 +830,15 @@ Layout asStated(QFile &file, qint64 start, const QList<Block> &blocks)
         if (blocks[i].stated <= 0)
             continue;
         const qint64 want = 2 * qint64(blocks[i].stated);
+        const qint64 bytes = std::clamp<qint64>(size - at, 0, want) & ~qint64(1);
         l.present << i;
         l.from << at;
-        l.placed << place(file, at, std::clamp<qint64>(size - at, 0, want) & ~qint64(1), blocks[i]);
+        const qsizetype k = earlier ? earlier->present.indexOf(i) : -1;
+        if (k >= 0 && earlier->from[k] == at && earlier->placed[k].bytes == bytes && blocks[i].lostStart.isEmpty()
+            && earlier->placed[k].whole == (bytes == want))
+            l.placed << earlier->placed[k];
+        else
+            l.placed << place(file, at, bytes, blocks[i]);
         at += want;
     }
     l.extra = size - at;
@@ -890,7 +899,7 @@ int misfits(const QList<Block> &blocks, const Layout &l, int k, const Placed &mi
 // fit; where that does not decide, the last block is the one (a length
 // off by one leaves the block before it sound too). Gives the block's
 // place in l.present, -1 when none reads so.
-int placeAroundDamage(QFile &file, qint64 start, const QList<Block> &blocks, Layout &l)
+int placeAroundDamage(QIODevice &file, qint64 start, const QList<Block> &blocks, Layout &l)
 {
     const int n = int(l.present.size());
     QList<Placed> fromEnd(n);
@@ -948,8 +957,12 @@ int placeAroundDamage(QFile &file, qint64 start, const QList<Block> &blocks, Lay
 // whose lengths the record lost begin and end.
 struct Stretch {
     QByteArray b;
-    qsizetype size() const { return b.size() / 2; }
-    char16_t operator[](qsizetype i) const { return char16_t(uchar(b[2 * i]) | uchar(b[2 * i + 1]) << 8); }
+    qsizetype skip = 0; // bytes before the first unit
+    qsizetype size() const { return (b.size() - skip) / 2; }
+    char16_t operator[](qsizetype i) const
+    {
+        return char16_t(uchar(b[skip + 2 * i]) | uchar(b[skip + 2 * i + 1]) << 8);
+    }
     bool holds(qsizetype at, QLatin1StringView s, Qt::CaseSensitivity cs = Qt::CaseSensitive) const
     {
         if (at < 0 || at + s.size() > size())
@@ -1128,7 +1141,12 @@ struct LostPart {
 // record and before parts it gives lengths to is those bytes whatever they
 // hold, and so is rich text whose start reads as zeros, up to its closing
 // brace: what is wrong with them is named as with any part.
-std::optional<QList<LostPart>> lostParts(QFile &file, qint64 start, const QList<Block> &blocks)
+struct LostParts {
+    QList<LostPart> parts;
+    Layout layout; // the blocks placed by the lengths found
+};
+
+std::optional<LostParts> lostParts(QIODevice &file, qint64 start, const QList<Block> &blocks, const Layout &earlier)
 {
     const qint64 bytes = file.size() - start;
     if (bytes <= 0 || bytes % 2 != 0)
@@ -1138,7 +1156,7 @@ std::optional<QList<LostPart>> lostParts(QFile &file, qint64 start, const QList<
     std::optional<Stretch> u; // read only when a part's end is found by its form
     const auto stretch = [&]() -> const Stretch & {
         if (!u)
-            u = Stretch{readBytes(file, start, bytes)};
+            u = Stretch{readBytes(file, 0, start + bytes), qsizetype(start)};
         return *u;
     };
     const auto firstUnits = [&](qint64 at, qint64 count) {
@@ -1254,7 +1272,13 @@ std::optional<QList<LostPart>> lostParts(QFile &file, qint64 start, const QList<
         if (p.byPlace)
             byPlace << p.block;
     }
-    const Layout l = asStated(file, start, as);
+    // The whole file read once already is placed from what was read.
+    QBuffer read;
+    if (u) {
+        read.setData(u->b);
+        read.open(QIODevice::ReadOnly);
+    }
+    Layout l = asStated(u ? static_cast<QIODevice &>(read) : file, start, as, &earlier);
     for (int k = 0; k < l.present.size(); ++k) {
         if (byPlace.contains(l.present[k]))
             continue;
@@ -1266,7 +1290,7 @@ std::optional<QList<LostPart>> lostParts(QFile &file, qint64 start, const QList<
         if (kind == Kind::List && (p.fault.zeros || p.fault.offStep || !p.text.contains(u'\t')))
             return std::nullopt;
     }
-    return found;
+    return LostParts{found, std::move(l)};
 }
 
 // How a found part is told by its form, for the message.
@@ -1319,7 +1343,8 @@ QList<QString> JobFileBlocks::read(QFile &file, qint64 start, const QList<Block>
     // Bytes past the blocks with a part's form are that part, its length lost.
     if (l.extra > 0 && l.extra <= 2 * kMaxFound
         && std::any_of(blocks.begin(), blocks.end(), [](const Block &b) { return b.stated == 0; })) {
-        if (const std::optional<QList<LostPart>> found = lostParts(file, start, blocks)) {
+        if (std::optional<LostParts> lost = lostParts(file, start, blocks, l)) {
+            const QList<LostPart> *found = &lost->parts;
             qint64 at = start;
             for (int k = 0, f = 0; k < blocks.size(); ++k) {
                 Block &b = blocks[k];
@@ -1367,7 +1392,7 @@ QList<QString> JobFileBlocks::read(QFile &file, qint64 start, const QList<Block>
                 }
                 at += 2 * qint64(std::max<qint32>(0, b.stated));
             }
-            l = asStated(file, start, blocks);
+            l = std::move(lost->layout);
         }
     }
     const qint64 extra = l.extra;
