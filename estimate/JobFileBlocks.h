@@ -76,6 +76,9 @@ public:
     // length the record gives as 0 (rich text, a list of cells, a costing's
     // marks) are that block, its length lost: it is read from them and
     // named, and lengths (when given) gets each block's length as read.
+    // Documents holding runs of zeros come with each run passed over, so
+    // that what follows it reads as it stands; their damage keeps the text
+    // as the file holds it (keptText). The file is read once.
     static QList<QString> read(QFile &file, qint64 start, const QList<Block> &blocks,
                                QList<JobReadDamage> &damage, QByteArray *richText = nullptr,
                                QList<qint64> *lengths = nullptr);

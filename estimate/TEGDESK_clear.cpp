@@ -184,7 +184,8 @@ void TEGDESK::emptyLastJob(StartOver how)
         // Re-measuring keeps the job's documents, listed, stored or kept
         // unread, still bound to their file; the costing goes with the numbers.
         mKeptCosting.reset();
-        mJobReadDamage.removeIf([](const JobReadDamage &d) { return !aboutDocuments(d); });
+        // What the file held after its parts stays for the save too.
+        mJobReadDamage.removeIf([](const JobReadDamage &d) { return !aboutDocuments(d) && !d.leftOver; });
         return;
     }
     ClearDocGrid();

@@ -133,10 +133,11 @@ QByteArray olderLayoutOf(const QByteArray &current)
     return old + partBytes(current, Plain, Documents) + partBytes(current, Plain, QuickBid);
 }
 
-// Long enough for a sector of the file to fall inside it.
-const QString kLetter = QStringLiteral("Dear Rosa,\r\n")
+// Long enough for a sector of the file to fall inside it; its photos
+// close after the end mark before it.
+const QString kLetter = QStringLiteral("Dear Rosa,\r\nThe roof is done: \r\n")
     + QStringLiteral("The felt, the drip edge and the ridge vents are in; the gutters are clean.\r\n").repeated(8)
-    + QStringLiteral("The roof is done: \r\nYours, Sam");
+    + QStringLiteral("Yours, Sam");
 
 } // namespace
 
@@ -250,7 +251,12 @@ void tst_JobFileShapes::damagedShapeOpensAndSaves()
 
     QByteArray bytes = correct;
     const int lengths = lengthsAt(s), record = recordSize(s);
-    const auto zero = [&](qint64 at, qint64 n) { bytes.replace(at, n, QByteArray(n, '\0')); };
+    qint64 zeroedFrom = -1, zeroedTo = -1;
+    const auto zero = [&](qint64 at, qint64 n) {
+        bytes.replace(at, n, QByteArray(n, '\0'));
+        zeroedFrom = at;
+        zeroedTo = at + n;
+    };
     QList<int> lost; // the parts whose lengths read as 0
     switch (Damage(damage)) {
     case DocumentsLength:
@@ -274,6 +280,8 @@ void tst_JobFileShapes::damagedShapeOpensAndSaves()
         const qint64 mark = bytes.indexOf(utf16le(QStringLiteral("xxEnd of Change Order")), record);
         const qint64 picture = bytes.indexOf(utf16le(QStringLiteral("{\\pict")), record);
         QVERIFY(mark > 0);
+        if (s == Photos || s == Older)
+            QVERIFY(picture > mark && picture - mark < kSector - 60);
         zero(picture > mark && picture - mark < kSector - 60 ? picture + 60 - kSector : mark - 8, kSector);
         break;
     }
@@ -299,7 +307,7 @@ void tst_JobFileShapes::damagedShapeOpensAndSaves()
     QCOMPARE(desk->GridQuick->TextMatrix(16, 3), QStringLiteral("Total"));
     QVERIFY(gLetterSaved);
     // What follows a run of zeros is read as it stands.
-    QVERIFY2(writer()->rtbRoof->Text().contains(QLatin1String("The roof is done")),
+    QVERIFY2(writer()->rtbRoof->Text().contains(QLatin1String("Yours, Sam")),
              qPrintable(writer()->rtbRoof->Text().left(400)));
 
     ScriptedMessageBoxes boxes({yes ? MsgBoxResult::Yes : MsgBoxResult::No});
@@ -324,7 +332,7 @@ void tst_JobFileShapes::damagedShapeOpensAndSaves()
     QCOMPARE(saved.size(), partAt(saved, Plain, Costing) + 2 * qint64(lengthOf(saved, Plain, Costing)));
 
     // Opened again: silent, or naming the zeros still there; every photo
-    // whose bytes the zeros did not touch shows byte for byte.
+    // whose group the zeros did not touch shows byte for byte.
     const QList<AskedBox> again = openInAFreshRun(jobPath());
     QCOMPARE(again.size(), zerosInDocuments ? 1 : 0);
     if (zerosInDocuments)
@@ -335,8 +343,11 @@ void tst_JobFileShapes::damagedShapeOpensAndSaves()
     for (const QByteArray &photo : picturesOf(QString::fromUtf16(reinterpret_cast<const char16_t *>(documents.constData()),
                                                                  documents.size() / 2)
                                                   .toLatin1())) {
-        const qint64 at = bytes.indexOf(utf16le(QString::fromLatin1(photo)), record);
-        const bool touched = at < 0;
+        const QByteArray inFile = utf16le(QString::fromLatin1(photo));
+        const qint64 at = correct.indexOf(inFile, record);
+        const qint64 group = correct.lastIndexOf(utf16le(QStringLiteral("{\\pict")), at);
+        QVERIFY(at > 0 && group > 0);
+        const bool touched = zeroedFrom < at + inFile.size() && zeroedTo > group;
         QVERIFY(touched || shown.contains(photo));
     }
     if (s == Photos || s == Older)
