@@ -1,8 +1,8 @@
 #include "estimate/JobSavePlan.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 

@@ -140,14 +140,16 @@ bool TEGDESK::FileOpen(const QString &FileName)
         if (!clearEstimate())
             return false;
         // A costing window that reads the costing names its marks out of
-        // place itself; one no window reads is kept as the file holds it.
+        // place itself; one no window reads (a material list of 185
+        // characters or fewer, as loadRecord passes over) is kept as the
+        // file holds it.
         const bool costingRead = current && (record.DetailPricingMode ? !costing.isEmpty() : costing.size() > 185);
         damage.removeIf([&](const JobReadDamage &d) { return d.costingMarks && costingRead; });
         for (JobReadDamage &d : damage)
             if (d.costingMarks)
                 d.kept = JobReadDamage::Part::Costing;
         keepUnreadParts(damage, documents, costing);
-        // Documents the record lists may be among bytes a save leaves out.
+        // Documents the record lists may be among the bytes no part takes.
         const bool leftOver = std::any_of(damage.cbegin(), damage.cend(), [](const JobReadDamage &d) { return d.leftOver; });
         const bool held = !documents.isEmpty() || !documentsRtf.isEmpty() || mKeptDocuments || !leftOver;
         if (!held) {
