@@ -19,6 +19,7 @@
 #include "ui/frmMessageBox.h"
 
 #include <QDir>
+#include <algorithm>
 
 namespace {
 
@@ -147,7 +148,10 @@ void TEGDESK::reopenStoredDocument(int myrow)
 
 bool TEGDESK::keptDocumentsInForce() const
 {
-    return mKeptDocuments && Forms::get<frmRichText>()->rtbRoof->TextRTFBinaryBytes() == mDocumentsAtOpen;
+    // Documents shown with their damage passed over have their sections.
+    const bool shown = std::any_of(mJobReadDamage.cbegin(), mJobReadDamage.cend(),
+                                   [](const JobReadDamage &d) { return d.shown; });
+    return mKeptDocuments && !shown && Forms::get<frmRichText>()->rtbRoof->TextRTFBinaryBytes() == mDocumentsAtOpen;
 }
 
 void TEGDESK::tellDocumentNotShown(int myrow)

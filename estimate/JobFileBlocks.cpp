@@ -5,6 +5,8 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/codepage.h"
 
+#include <QBuffer>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <QtEndian>
@@ -65,6 +67,8 @@ struct BadCount {
 
 struct Fault {
     Count notBytes, zeros, offStep;
+    // A costing row's end a control character took the place of.
+    Count rowEnds;
     // A list row's control character other than the TAB between cells.
     Count control;
     qsizetype controlRow = 0;
@@ -79,12 +83,12 @@ struct Fault {
     BadCount counts;
     bool any() const
     {
-        return notBytes || zeros || offStep || control || noEnd || foreign || counts.n > 0 || surplus > 0;
+        return notBytes || zeros || offStep || control || rowEnds || noEnd || foreign || counts.n > 0 || surplus > 0;
     }
     // Read where it stands but for length digits it gained.
     bool onlySurplus() const
     {
-        return surplus > 0 && !(notBytes || zeros || offStep || control || noEnd || foreign || counts.n > 0);
+        return surplus > 0 && !(notBytes || zeros || offStep || control || rowEnds || noEnd || foreign || counts.n > 0);
     }
 };
 
@@ -214,6 +218,125 @@ void walkRichText(Unit *u, qsizetype end, const QByteArray &bytes, Fault &f)
     }
 }
 
+// One step of rich text as its reader takes it: a group's brace, a control
+// word (\binN with its bytes), a control symbol or a character. Gives where
+// the next step starts; depth is moved by a brace.
+template<typename Unit>
+qsizetype richTextStep(const Unit *u, qsizetype i, qsizetype end, int &depth)
+{
+    const char16_t c = u[i];
+    if (c == u'{') {
+        ++depth;
+        return i + 1;
+    }
+    if (c == u'}') {
+        --depth;
+        return i + 1;
+    }
+    if (c != u'\\' || i + 1 >= end)
+        return i + 1;
+    qsizetype j = i + 1;
+    while (j < end && j - i <= 32 && letter(QChar(char16_t(u[j]))))
+        ++j;
+    if (j == i + 1)
+        return i + 2; // a control symbol: its character is no brace
+    const bool bin = j - i == 4 && u[i + 1] == u'b' && u[i + 2] == u'i' && u[i + 3] == u'n';
+    const bool negative = j < end && u[j] == u'-';
+    if (negative)
+        ++j;
+    qint64 count = 0;
+    for (int digits = 0; j < end && digit(QChar(char16_t(u[j]))); ++j)
+        if (++digits <= 18)
+            count = count * 10 + (u[j] - u'0');
+    if (j < end && u[j] == u' ')
+        ++j;
+    if (bin && !negative)
+        j += std::min<qint64>(count, end - j);
+    return j;
+}
+
+char16_t unitAt(const QString &t, qsizetype i)
+{
+    return t.at(i).unicode();
+}
+
+char16_t unitAt(const QByteArray &b, qsizetype i)
+{
+    return uchar(b.at(i));
+}
+
+void appendUnits(QString &out, const char16_t *u, qsizetype n)
+{
+    out.append(reinterpret_cast<const QChar *>(u), n);
+}
+
+void appendUnits(QByteArray &out, const uchar *u, qsizetype n)
+{
+    out.append(reinterpret_cast<const char *>(u), n);
+}
+
+void appendAscii(QString &out, const char *ascii)
+{
+    out.append(QLatin1String(ascii));
+}
+
+void appendAscii(QByteArray &out, const char *ascii)
+{
+    out.append(ascii);
+}
+
+// Rich text with its runs of zero characters (outside a picture's bytes)
+// passed over, so that what follows a run reads as it stands: each run is
+// left out, and the groups are put in step with what follows it. Groups
+// the zeros closed are closed where the run was; closing braces whose
+// opening the zeros held close groups put in for them, which the reader
+// passes over (an optional destination it does not know), so that only
+// the text's last brace ends it.
+template<typename Text, typename Unit>
+Text passOverZeros(const Unit *u, qsizetype whole)
+{
+    // Zeros after the last brace are an earlier writer's, kept as they are.
+    const qsizetype size = richTextEnd(u, whole);
+    const qsizetype last = size > 0 && u[size - 1] == '}' ? size - 1 : size; // the brace that ends the text
+    Text out;
+    out.reserve(whole + 64);
+    int depth = 0;
+    for (qsizetype i = 0; i < size;) {
+        if (u[i] != 0) {
+            const qsizetype next = richTextStep(u, i, size, depth);
+            appendUnits(out, u + i, next - i);
+            i = next;
+            continue;
+        }
+        while (i < size && u[i] == 0)
+            ++i;
+        // The fewest groups open that keep what follows open to the last brace.
+        int rel = 0, lowest = 0;
+        for (qsizetype j = i; j < last && u[j] != 0;) {
+            j = richTextStep(u, j, last, rel);
+            lowest = std::min(lowest, rel);
+        }
+        const int want = 1 - lowest;
+        // A control word the run cut ends where the run starts.
+        qsizetype word = out.size();
+        while (word > 0 && (letter(QChar(unitAt(out, word - 1))) || digit(QChar(unitAt(out, word - 1)))))
+            --word;
+        qsizetype slashes = 0;
+        while (word - slashes > 0 && unitAt(out, word - 1 - slashes) == u'\\')
+            ++slashes;
+        if (slashes % 2 == 1 && word == out.size())
+            out.chop(1);
+        else if (slashes % 2 == 1)
+            appendAscii(out, " ");
+        for (; depth > want; --depth)
+            appendAscii(out, "}");
+        for (; depth < want; ++depth)
+            appendAscii(out, "{\\*\\lostgroup ");
+    }
+    appendUnits(out, u + size, whole - size);
+    return out;
+}
+
 Fault checkDocuments(QString &t)
 {
     Fault f;
@@ -255,7 +378,7 @@ Fault checkList(const QString &t, bool lineFeeds)
         } else if (c == u'\r' || (lineFeeds && c == u'\n')) {
             if (c == u'\r' || i == 0 || t[i - 1] != u'\r')
                 ++row;
-        } else if (c < 0x20 && c != u'\t') {
+        } else if ((c < 0x20 && c != u'\t') || c == 0x7F) {
             if (!f.control)
                 f.controlRow = row;
             f.control.mark(i, c);
@@ -314,10 +437,67 @@ bool startsAsSegment(const QString &t)
     return true;
 }
 
+// A costing row's end that a control character took the place of: in a
+// segment's row with more cells than its other rows, the control character
+// after as many TABs as they have. Each is put back as a CR, so that no row
+// runs into the next; gives how many, and the first's place and unit.
+Count rowEndsBack(QString &t)
+{
+    Count back;
+    const auto isControl = [](char16_t c) { return (c < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') || c == 0x7F; };
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype open = t.indexOf(kSegmentStart, from, Qt::CaseInsensitive);
+        if (open < 0)
+            break;
+        const qsizetype begin = open + kSegmentStart.size();
+        qsizetype close = t.indexOf(kSegmentEnd, begin, Qt::CaseInsensitive);
+        if (close < 0)
+            close = t.size();
+        from = close;
+        // The rows, and how many TABs most of them have.
+        QList<std::pair<qsizetype, qsizetype>> rows;
+        for (qsizetype r = begin; r < close;) {
+            qsizetype e = r;
+            while (e < close && t[e] != u'\r' && t[e] != u'\n')
+                ++e;
+            rows.append({r, e});
+            r = e + 1;
+        }
+        QHash<qsizetype, int> counts;
+        for (const auto &[r, e] : rows)
+            ++counts[QStringView(t).sliced(r, e - r).count(u'\t')];
+        qsizetype usual = -1;
+        int most = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > most || (it.value() == most && it.key() < usual)) {
+                most = it.value();
+                usual = it.key();
+            }
+        if (most < 2)
+            continue;
+        for (const auto &[r, e] : rows) {
+            qsizetype tabs = 0;
+            for (qsizetype i = r; i < e; ++i) {
+                const char16_t c = t[i].unicode();
+                if (c == u'\t') {
+                    ++tabs;
+                } else if (isControl(c) && tabs == usual && QStringView(t).sliced(i, e - i).count(u'\t') > 0) {
+                    back.mark(i, c);
+                    t[i] = u'\r';
+                    tabs = 0;
+                }
+            }
+        }
+    }
+    return back;
+}
+
 Fault check(const Block &b, QString &t)
 {
     if (b.kind == Kind::Documents)
         return checkDocuments(t);
+    const Count rowEnds = b.kind == Kind::Costing ? rowEndsBack(t) : Count{};
     // A costing's segments are lists too: a row of one holds no control
     // character but its TABs either.
     Fault f = checkList(t, b.kind == Kind::Costing);
@@ -326,6 +506,7 @@ Fault check(const Block &b, QString &t)
         f.noEnd = gained < 0;
         f.surplus = std::max<qsizetype>(0, gained);
         f.foreign = !startsAsSegment(t);
+        f.rowEnds = rowEnds;
     }
     return f;
 }
@@ -353,8 +534,8 @@ bool startFits(Kind kind, const QString &t)
 
 // Whether a block ends as its writer ends its kind: rich text with its
 // closing brace and a line end (NULs after it from an earlier writer); a
-// list with a cell, its total a sum of money with two decimals; a costing
-// with its end mark.
+// list with a cell, its total a sum of money with two decimals or empty; a
+// costing with its end mark.
 bool endFits(Kind kind, const QString &t)
 {
     if (kind == Kind::Costing)
@@ -369,7 +550,8 @@ bool endFits(Kind kind, const QString &t)
     }
     if (t.isEmpty())
         return true;
-    if (t.back().unicode() < 0x20)
+    // A quick bid never used ends in its empty total: "Total<TAB>".
+    if (t.back().unicode() < 0x20 && t.back() != u'\t')
         return false;
     static const QRegularExpression decimals(QStringLiteral("\\.(\\d*)\\)?$"));
     const QString lastCell = t.mid(t.lastIndexOf(u'\t') + 1);
@@ -377,7 +559,7 @@ bool endFits(Kind kind, const QString &t)
     return !m.hasMatch() || m.capturedLength(1) == 2;
 }
 
-QByteArray readBytes(QFile &file, qint64 at, qint64 count)
+QByteArray readBytes(QIODevice &file, qint64 at, qint64 count)
 {
     if (!file.seek(at))
         Raise(ErrNo::DeviceIO);
@@ -396,7 +578,7 @@ QString unitsOf(const QByteArray &b)
 }
 
 // An even count of bytes straight into the text.
-QString readUnits(QFile &file, qint64 at, qint64 count)
+QString readUnits(QIODevice &file, qint64 at, qint64 count)
 {
     if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
         if (!file.seek(at))
@@ -442,7 +624,7 @@ QString inStep(QByteArray b, bool gained, Kind kind)
 // Rich text whose every unit is a byte, read as those bytes a piece at a
 // time: a job of photos is never held whole as UTF-16. False (nothing
 // kept) for any other text, which is read as units.
-bool readRichTextBytes(QFile &file, qint64 at, qint64 count, QByteArray &out, const QString &lostStart)
+bool readRichTextBytes(QIODevice &file, qint64 at, qint64 count, QByteArray &out, const QString &lostStart)
 {
     constexpr qint64 kPiece = 2 << 20;
     if (!file.seek(at))
@@ -483,7 +665,7 @@ struct Placed {
     bool sound() const { return whole && !fault.any(); }
 };
 
-Placed place(QFile &file, qint64 at, qint64 bytes, const Block &b)
+Placed place(QIODevice &file, qint64 at, qint64 bytes, const Block &b)
 {
     Placed p;
     p.bytes = bytes;
@@ -561,14 +743,20 @@ void nameFaults(const Block &b, const Fault &f, const QString &text, QList<JobRe
                                     .arg(uint(f.notBytes.unit), 4, 16, QLatin1Char('0')),
                                 QStringLiteral("Saving writes each in a picture as its low byte, each in the "
                                                "text as \"?\".")};
-    if (f.zeros)
-        damage << JobReadDamage{QStringLiteral("%1 %2 %L3 zero characters%4, the first at character %L5.")
-                                    .arg(capitalName(b), has(b))
-                                    .arg(f.zeros.n)
-                                    .arg(b.kind == Kind::Documents ? QStringLiteral(" outside their pictures")
-                                                                   : QString())
-                                    .arg(f.zeros.first + 1),
-                                asShown};
+    if (f.zeros) {
+        JobReadDamage d{QStringLiteral("%1 %2 %L3 zero characters%4, the first at character %L5.")
+                            .arg(capitalName(b), has(b))
+                            .arg(f.zeros.n)
+                            .arg(b.kind == Kind::Documents ? QStringLiteral(" outside their pictures") : QString())
+                            .arg(f.zeros.first + 1),
+                        asShown};
+        // Shown with the zeros passed over; written as read until changed.
+        if (b.kind == Kind::Documents) {
+            d.kept = JobReadDamage::Part::Documents;
+            d.shown = true;
+        }
+        damage << std::move(d);
+    }
     if (f.control)
         damage << JobReadDamage{QStringLiteral("%1 %2 %L3 control character%4 in its rows, the first (0x%5) in row "
                                                "%L6 at character %L7: a row holds none but the TABs between its "
@@ -580,6 +768,15 @@ void nameFaults(const Block &b, const Fault &f, const QString &text, QList<JobRe
                                     .arg(f.controlRow)
                                     .arg(f.control.first + 1),
                                 asShown};
+    if (f.rowEnds)
+        damage << JobReadDamage{QStringLiteral("%1 %2 %L3 row end%4 changed to a control character, the first (0x%5) "
+                                               "at character %L6: each is read as a row's end.")
+                                    .arg(capitalName(b), has(b))
+                                    .arg(f.rowEnds.n)
+                                    .arg(f.rowEnds.n == 1 ? QString() : QStringLiteral("s"))
+                                    .arg(uint(f.rowEnds.unit), 2, 16, QLatin1Char('0'))
+                                    .arg(f.rowEnds.first + 1),
+                                QStringLiteral("Saving writes the %1 as it shows, each row on its own.").arg(b.name)};
     if (f.surplus > 0)
         damage << JobReadDamage{QStringLiteral("%1 starts with %L2 length digits where its length takes %L3: the "
                                                "first %4 (\"%5\") %6 not its own.")
@@ -597,9 +794,17 @@ void nameFaults(const Block &b, const Fault &f, const QString &text, QList<JobRe
                                     .arg(f.offStep.first + 1),
                                 asShown};
     // A costing's segments out of place are the costing windows' to name,
-    // as they read them.
+    // as they read them; told here for one no window reads.
     if (f.noEnd && b.kind == Kind::Documents)
         damage << JobReadDamage{QStringLiteral("%1 do not end with their closing brace.").arg(capitalName(b)), asShown};
+    if (f.noEnd && b.kind == Kind::Costing) {
+        JobReadDamage d{QStringLiteral("The costing's grids do not end with their end mark \"%1\" where their "
+                                       "lengths put it: the costing ends \"%2\".")
+                            .arg(kSegmentEnd, printable(text.right(kSegmentEnd.size()))),
+                        asShown};
+        d.costingMarks = true;
+        damage << std::move(d);
+    }
 }
 
 // The blocks where the record puts them, one after another from start.
@@ -614,7 +819,9 @@ struct Layout {
     }
 };
 
-Layout asStated(QFile &file, qint64 start, const QList<Block> &blocks)
+// A block that stands where an earlier placing read it, as long, is taken
+// from there: the file is read once.
+Layout asStated(QIODevice &file, qint64 start, const QList<Block> &blocks, const Layout *earlier = nullptr)
 {
     Layout l;
     const qint64 size = file.size();
@@ -623,9 +830,15 @@ Layout asStated(QFile &file, qint64 start, const QList<Block> &blocks)
         if (blocks[i].stated <= 0)
             continue;
         const qint64 want = 2 * qint64(blocks[i].stated);
+        const qint64 bytes = std::clamp<qint64>(size - at, 0, want) & ~qint64(1);
         l.present << i;
         l.from << at;
-        l.placed << place(file, at, std::clamp<qint64>(size - at, 0, want) & ~qint64(1), blocks[i]);
+        const qsizetype k = earlier ? earlier->present.indexOf(i) : -1;
+        if (k >= 0 && earlier->from[k] == at && earlier->placed[k].bytes == bytes && blocks[i].lostStart.isEmpty()
+            && earlier->placed[k].whole == (bytes == want))
+            l.placed << earlier->placed[k];
+        else
+            l.placed << place(file, at, bytes, blocks[i]);
         at += want;
     }
     l.extra = size - at;
@@ -686,7 +899,7 @@ int misfits(const QList<Block> &blocks, const Layout &l, int k, const Placed &mi
 // fit; where that does not decide, the last block is the one (a length
 // off by one leaves the block before it sound too). Gives the block's
 // place in l.present, -1 when none reads so.
-int placeAroundDamage(QFile &file, qint64 start, const QList<Block> &blocks, Layout &l)
+int placeAroundDamage(QIODevice &file, qint64 start, const QList<Block> &blocks, Layout &l)
 {
     const int n = int(l.present.size());
     QList<Placed> fromEnd(n);
@@ -744,8 +957,12 @@ int placeAroundDamage(QFile &file, qint64 start, const QList<Block> &blocks, Lay
 // whose lengths the record lost begin and end.
 struct Stretch {
     QByteArray b;
-    qsizetype size() const { return b.size() / 2; }
-    char16_t operator[](qsizetype i) const { return char16_t(uchar(b[2 * i]) | uchar(b[2 * i + 1]) << 8); }
+    qsizetype skip = 0; // bytes before the first unit
+    qsizetype size() const { return (b.size() - skip) / 2; }
+    char16_t operator[](qsizetype i) const
+    {
+        return char16_t(uchar(b[skip + 2 * i]) | uchar(b[skip + 2 * i + 1]) << 8);
+    }
     bool holds(qsizetype at, QLatin1StringView s, Qt::CaseSensitivity cs = Qt::CaseSensitive) const
     {
         if (at < 0 || at + s.size() > size())
@@ -846,6 +1063,26 @@ qsizetype costingStartAt(const Stretch &u, qsizetype from, qsizetype end)
     return -1;
 }
 
+// Where documents end that a list of cells follows up to `end`: before
+// the list's rows, which hold no line feed and no zero, when what comes
+// before them ends as rich text ends (its closing brace, a line end and
+// zeros). -1: not so.
+qsizetype documentsEndBeforeList(const Stretch &u, qsizetype from, qsizetype end)
+{
+    qsizetype list = end;
+    while (list > from && u[list - 1] != 0 && u[list - 1] != u'\n'
+           && (u[list - 1] >= 0x20 || u[list - 1] == u'\t' || u[list - 1] == u'\r'))
+        --list;
+    if (list <= from || list == end)
+        return -1;
+    qsizetype text = list;
+    while (text > from && u[text - 1] == 0)
+        --text;
+    if (text - from >= 2 && u[text - 1] == u'\n' && u[text - 2] == u'\r')
+        text -= 2;
+    return text > from && u[text - 1] == u'}' ? list : -1;
+}
+
 // A costing whose first characters read as zeros: they were its first
 // segment's length digits and the start of its mark, told by where its
 // first end mark stands and by what is left of the mark. nullopt when
@@ -904,7 +1141,12 @@ struct LostPart {
 // record and before parts it gives lengths to is those bytes whatever they
 // hold, and so is rich text whose start reads as zeros, up to its closing
 // brace: what is wrong with them is named as with any part.
-std::optional<QList<LostPart>> lostParts(QFile &file, qint64 start, const QList<Block> &blocks)
+struct LostParts {
+    QList<LostPart> parts;
+    Layout layout; // the blocks placed by the lengths found
+};
+
+std::optional<LostParts> lostParts(QIODevice &file, qint64 start, const QList<Block> &blocks, const Layout &earlier)
 {
     const qint64 bytes = file.size() - start;
     if (bytes <= 0 || bytes % 2 != 0)
@@ -914,7 +1156,7 @@ std::optional<QList<LostPart>> lostParts(QFile &file, qint64 start, const QList<
     std::optional<Stretch> u; // read only when a part's end is found by its form
     const auto stretch = [&]() -> const Stretch & {
         if (!u)
-            u = Stretch{readBytes(file, start, bytes)};
+            u = Stretch{readBytes(file, 0, start + bytes), qsizetype(start)};
         return *u;
     };
     const auto firstUnits = [&](qint64 at, qint64 count) {
@@ -972,13 +1214,20 @@ std::optional<QList<LostPart>> lostParts(QFile &file, qint64 start, const QList<
         const bool bounded = at == 0 && !laterLost && later > 0 && rest > 0;
         if (!starts && b.kind == Kind::Documents && laterLost && head.size() > 0 && head[0] == 0
             && bytes <= kMostLooked) {
-            // Rich text whose start, its opening brace with it, reads as zeros.
+            // Rich text whose start, its opening brace with it, reads as zeros:
+            // it ends where the list after it starts, or else where its group
+            // closes. Zeros that take the whole of the writer's start are
+            // that start, put back.
             qsizetype zeros = 0;
             while (zeros < head.size() && head[zeros] == 0)
                 ++zeros;
-            const qsizetype end = richTextEndAt(stretch(), at + zeros, at + rest, {}, 1);
+            const QLatin1StringView writer(rtf::kWriterStart);
+            const qsizetype costing = costingStartAt(stretch(), at, at + rest);
+            qsizetype end = documentsEndBeforeList(stretch(), at + zeros, costing < 0 ? at + rest : costing);
+            if (end < 0)
+                end = richTextEndAt(stretch(), at + zeros, at + rest, {}, 1);
             if (zeros < head.size() && end > at + zeros && end - at <= b.most) {
-                found << LostPart{k, end - at, {}, true};
+                found << LostPart{k, end - at, zeros >= writer.size() ? QString(writer) : QString(), true};
                 at = end;
                 continue;
             }
@@ -1023,7 +1272,13 @@ std::optional<QList<LostPart>> lostParts(QFile &file, qint64 start, const QList<
         if (p.byPlace)
             byPlace << p.block;
     }
-    const Layout l = asStated(file, start, as);
+    // The whole file read once already is placed from what was read.
+    QBuffer read;
+    if (u) {
+        read.setData(u->b);
+        read.open(QIODevice::ReadOnly);
+    }
+    Layout l = asStated(u ? static_cast<QIODevice &>(read) : file, start, as, &earlier);
     for (int k = 0; k < l.present.size(); ++k) {
         if (byPlace.contains(l.present[k]))
             continue;
@@ -1035,7 +1290,7 @@ std::optional<QList<LostPart>> lostParts(QFile &file, qint64 start, const QList<
         if (kind == Kind::List && (p.fault.zeros || p.fault.offStep || !p.text.contains(u'\t')))
             return std::nullopt;
     }
-    return found;
+    return LostParts{found, std::move(l)};
 }
 
 // How a found part is told by its form, for the message.
@@ -1088,7 +1343,8 @@ QList<QString> JobFileBlocks::read(QFile &file, qint64 start, const QList<Block>
     // Bytes past the blocks with a part's form are that part, its length lost.
     if (l.extra > 0 && l.extra <= 2 * kMaxFound
         && std::any_of(blocks.begin(), blocks.end(), [](const Block &b) { return b.stated == 0; })) {
-        if (const std::optional<QList<LostPart>> found = lostParts(file, start, blocks)) {
+        if (std::optional<LostParts> lost = lostParts(file, start, blocks, l)) {
+            const QList<LostPart> *found = &lost->parts;
             qint64 at = start;
             for (int k = 0, f = 0; k < blocks.size(); ++k) {
                 Block &b = blocks[k];
@@ -1112,7 +1368,15 @@ QList<QString> JobFileBlocks::read(QFile &file, qint64 start, const QList<Block>
                                  b.kind == Kind::Documents ? QStringLiteral("they were") : QStringLiteral("it was"),
                                  b.kind == Kind::Documents ? QStringLiteral("their") : QStringLiteral("its"))
                             .arg(p.chars)};
-                    if (!p.lostStart.isEmpty())
+                    if (!p.lostStart.isEmpty() && p.byPlace)
+                        damage << JobReadDamage{
+                            QStringLiteral("%1' first %L2 characters or more read as zeros; the start every document is "
+                                           "written with, which begins \"%3\", is put in place of them.")
+                                .arg(capitalName(b))
+                                .arg(p.lostStart.size())
+                                .arg(p.lostStart.left(12)),
+                            QStringLiteral("Saving writes them with that start put back.")};
+                    else if (!p.lostStart.isEmpty())
                         damage << JobReadDamage{
                             (b.kind == Kind::Documents
                                  ? QStringLiteral("%1' first %L2 characters read as zeros; what follows them is the rest "
@@ -1128,7 +1392,7 @@ QList<QString> JobFileBlocks::read(QFile &file, qint64 start, const QList<Block>
                 }
                 at += 2 * qint64(std::max<qint32>(0, b.stated));
             }
-            l = asStated(file, start, blocks);
+            l = std::move(lost->layout);
         }
     }
     const qint64 extra = l.extra;
@@ -1160,11 +1424,15 @@ QList<QString> JobFileBlocks::read(QFile &file, qint64 start, const QList<Block>
                                                                            : QStringLiteral("it has"))};
     } else if (extra > 0) {
         const QString tail = extra == 1 ? QStringLiteral("1 byte") : QStringLiteral("%L1 bytes").arg(extra);
-        damage << JobReadDamage{QStringLiteral("The file holds %1 after the last part of the job, which no part "
-                                               "of it takes (an earlier save may have left %2).")
-                                    .arg(tail, extra == 1 ? QStringLiteral("it") : QStringLiteral("them")),
-                                extra == 1 ? QStringLiteral("Saving leaves it out.") : QStringLiteral("Saving leaves them out."),
-                                JobReadDamage::Part::None, false, true};
+        JobReadDamage d{QStringLiteral("The file holds %1 after the last part of the job, which no part "
+                                       "of it takes (an earlier save may have left %2).")
+                            .arg(tail, extra == 1 ? QStringLiteral("it") : QStringLiteral("them")),
+                        extra == 1 ? QStringLiteral("Saving keeps it after the job, as the file holds it.")
+                                   : QStringLiteral("Saving keeps them after the job, as the file holds them."),
+                        JobReadDamage::Part::None, false, true};
+        // Never dropped by a save: they may be a part whose length was lost.
+        d.tail = {file.fileName(), extra};
+        damage << std::move(d);
     }
     if (lengths) {
         lengths->clear();
@@ -1175,6 +1443,18 @@ QList<QString> JobFileBlocks::read(QFile &file, qint64 start, const QList<Block>
     for (int k = 0; k < n; ++k) {
         Placed &p = l.placed[k];
         nameFaults(blocks[l.present[k]], p.fault, p.text, damage);
+        if (blocks[l.present[k]].kind == Kind::Documents && p.fault.zeros && !p.fault.foreign) {
+            // What follows a run of zeros is read as it stands; the file's
+            // text is kept for a save while the documents stay unchanged.
+            JobReadDamage &d = *std::find_if(damage.rbegin(), damage.rend(), [](const JobReadDamage &x) { return x.shown; });
+            if (!p.rich.isEmpty()) {
+                d.keptText = QString::fromLatin1(p.rich);
+                p.rich = passOverZeros<QByteArray>(reinterpret_cast<const uchar *>(p.rich.constData()), p.rich.size());
+            } else {
+                d.keptText = p.text;
+                p.text = passOverZeros<QString>(reinterpret_cast<const char16_t *>(p.text.utf16()), p.text.size());
+            }
+        }
         if (!p.rich.isEmpty()) {
             if (richText)
                 *richText = std::move(p.rich);

@@ -4,6 +4,14 @@
 #include <QList>
 #include <QString>
 
+// Bytes a job file holds after its parts, which no part takes: its last
+// `bytes` bytes, read from the file only when a save writes them.
+struct JobFileTail {
+    QString file;
+    qint64 bytes = 0;
+    bool operator==(const JobFileTail &) const = default;
+};
+
 // What a job file's reading found that does not fit: what is wrong, named
 // by its part, and what a save writes in its place.
 struct JobReadDamage {
@@ -16,8 +24,17 @@ struct JobReadDamage {
     // Pictures whose counts do not fit: the writer names each in its own
     // words once the documents it holds are opened.
     bool pictureCounts = false;
-    // Bytes after the last part that no part takes: a save leaves them out.
+    // Bytes after the last part that no part takes: a save writes them
+    // after the job as the file holds them (tail).
     bool leftOver = false;
+    // A part shown with its damage passed over, whose text a save writes
+    // as the file holds it while it is unchanged (keptText).
+    bool shown = false;
+    JobFileTail tail;
+    QString keptText;
+    // A costing whose marks are out of place: a costing window that reads
+    // it names that in its own words; one that no window reads is kept.
+    bool costingMarks = false;
     bool operator==(const JobReadDamage &) const = default;
 };
 
@@ -59,6 +76,9 @@ public:
     // length the record gives as 0 (rich text, a list of cells, a costing's
     // marks) are that block, its length lost: it is read from them and
     // named, and lengths (when given) gets each block's length as read.
+    // Documents holding runs of zeros come with each run passed over, so
+    // that what follows it reads as it stands; their damage keeps the text
+    // as the file holds it (keptText). The file is read once.
     static QList<QString> read(QFile &file, qint64 start, const QList<Block> &blocks,
                                QList<JobReadDamage> &damage, QByteArray *richText = nullptr,
                                QList<qint64> *lengths = nullptr);

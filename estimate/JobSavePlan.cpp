@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -21,18 +22,34 @@ JobSavePlan::JobSavePlan(const State &s)
 {
     m_documents = s.documentsKept && !s.documentsStored ? Source::AsFileHeld : Source::Shown;
     m_costing = s.costingKept && !s.costingTyped ? Source::AsFileHeld : Source::Shown;
+    // Documents shown with their damage passed over: what the reading found
+    // in them is said together, then what a save writes of them.
+    const bool shown = s.documentsKept && std::any_of(s.damage.begin(), s.damage.end(), [](const JobReadDamage &d) {
+        return d.kept == JobReadDamage::Part::Documents && d.shown;
+    });
     const QString documentsSaving = m_documents == Source::AsFileHeld
         ? QStringLiteral("Saving keeps the documents as the file holds them.")
-        : QStringLiteral("Saving replaces them with %1: the documents the file holds, and their pictures, are lost.")
-              .arg(kindsStored(s.storedKinds));
+        : shown ? QStringLiteral("Saving writes the documents as they show, with %1.").arg(kindsStored(s.storedKinds))
+                : QStringLiteral("Saving replaces them with %1: the documents the file holds, and their pictures, are "
+                                 "lost.")
+                      .arg(kindsStored(s.storedKinds));
     const QString costingSaving = m_costing == Source::AsFileHeld
         ? QStringLiteral("Saving keeps the costing as the file holds it.")
         : QStringLiteral("Saving replaces it with the costing typed since the job was opened: the costing the file "
                          "holds is lost.");
     bool documentsSaid = false, costingSaid = false;
+    QStringList aboutShown;
     if (!s.storeDamage.isEmpty())
-        m_said << s.storeDamage;
+        (shown ? aboutShown : m_said) << s.storeDamage;
     for (const JobReadDamage &d : s.damage) {
+        if (d.leftOver)
+            m_after = d.tail;
+        if (shown && (d.kept == JobReadDamage::Part::Documents || d.what.startsWith(QLatin1String("The documents")))) {
+            if (!(d.pictureCounts && !s.storeDamage.isEmpty()))
+                aboutShown << d.what;
+            documentsSaid = true;
+            continue;
+        }
         switch (d.kept) {
         case JobReadDamage::Part::Documents:
             if (s.documentsKept && !documentsSaid)
@@ -51,6 +68,8 @@ JobSavePlan::JobSavePlan(const State &s)
             break;
         }
     }
+    if (!aboutShown.isEmpty())
+        m_said.prepend(aboutShown.join(QLatin1Char(' ')) + QLatin1Char(' ') + documentsSaving);
     // A part held as the file held it is never written otherwise unsaid.
     if (s.documentsKept && !documentsSaid)
         m_said << QStringLiteral("The documents the file holds could not be read as rich text. ") + documentsSaving;

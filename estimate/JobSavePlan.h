@@ -36,6 +36,8 @@ public:
 
     Source documents() const { return m_documents; }
     Source costing() const { return m_costing; }
+    // What the file held after its parts, written after the job as it was.
+    const JobFileTail &after() const { return m_after; }
     // Yes to the question is needed before the Save writes.
     bool asks() const { return !m_said.isEmpty(); }
     // One sentence per damaged part, each saying what Yes writes for it.
@@ -48,4 +50,5 @@ private:
     Source m_documents = Source::Shown;
     Source m_costing = Source::Shown;
     QStringList m_said;
+    JobFileTail m_after;
 };

@@ -978,7 +978,7 @@ private:
     // damage list.
     QList<JobReadDamage> mCostingReadDamage;
     void tellJobReadDamage(const QString &fileName, QList<JobReadDamage> damage);
-    void keepUnreadParts(const QList<JobReadDamage> &damage, QString &documents, QString &costing);
+    void keepUnreadParts(QList<JobReadDamage> &damage, QString &documents, QString &costing);
     JobSavePlan savePlan(const QByteArray &shown, bool documentsGo) const;
     // documentsWent: the documents went into the file; left out, they stay
     // as they were, named as read, for their own job's file.

@@ -181,7 +181,8 @@ void TEGDESK::emptyLastJob(StartOver how)
         // its documents, listed, stored or kept unread, still bound to their
         // file; the costing goes with the numbers.
         mKeptCosting.reset();
-        mJobReadDamage.removeIf([](const JobReadDamage &d) { return !aboutDocuments(d); });
+        // What the file held after its parts stays for the save too.
+        mJobReadDamage.removeIf([](const JobReadDamage &d) { return !aboutDocuments(d) && !d.leftOver; });
         return;
     }
     ClearDocGrid();

@@ -142,8 +142,17 @@ bool TEGDESK::FileOpen(const QString &FileName)
         // A costing window that refuses to close keeps the open job whole.
         if (!clearEstimate())
             return false;
+        // A costing window that reads the costing names its marks out of
+        // place itself; one no window reads (a material list of 185
+        // characters or fewer, as loadRecord passes over) is kept as the
+        // file holds it.
+        const bool costingRead = current && (record.DetailPricingMode ? !costing.isEmpty() : costing.size() > 185);
+        damage.removeIf([&](const JobReadDamage &d) { return d.costingMarks && costingRead; });
+        for (JobReadDamage &d : damage)
+            if (d.costingMarks)
+                d.kept = JobReadDamage::Part::Costing;
         keepUnreadParts(damage, documents, costing);
-        // Documents the record lists may be among bytes a save leaves out.
+        // Documents the record lists may be among the bytes no part takes.
         const bool leftOver = std::any_of(damage.cbegin(), damage.cend(), [](const JobReadDamage &d) { return d.leftOver; });
         const bool held = !documents.isEmpty() || !documentsRtf.isEmpty() || mKeptDocuments || !leftOver;
         if (!held) {
@@ -192,10 +201,13 @@ bool TEGDESK::FileOpen(const QString &FileName)
 // Documents that are not rich text are never shown as text, and a costing
 // without its marks is not spread over the windows: each is kept for the
 // save as the file held it.
-void TEGDESK::keepUnreadParts(const QList<JobReadDamage> &damage, QString &documents, QString &costing)
+void TEGDESK::keepUnreadParts(QList<JobReadDamage> &damage, QString &documents, QString &costing)
 {
-    for (const JobReadDamage &d : damage) {
-        if (d.kept == JobReadDamage::Part::Documents)
+    for (JobReadDamage &d : damage) {
+        // Documents shown with their damage passed over are kept as read too.
+        if (d.kept == JobReadDamage::Part::Documents && d.shown)
+            mKeptDocuments = std::exchange(d.keptText, QString());
+        else if (d.kept == JobReadDamage::Part::Documents)
             mKeptDocuments = std::exchange(documents, QString());
         else if (d.kept == JobReadDamage::Part::Costing)
             mKeptCosting = std::exchange(costing, QString());

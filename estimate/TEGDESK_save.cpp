@@ -416,7 +416,7 @@ void TEGDESK::keepPlannedParts(const JobSavePlan &plan, bool documentsWent)
         if (!documentsWent && aboutDocuments(d))
             return false;
         return !((d.kept == JobReadDamage::Part::Documents && mKeptDocuments)
-                 || (d.kept == JobReadDamage::Part::Costing && mKeptCosting));
+                 || (d.kept == JobReadDamage::Part::Costing && mKeptCosting) || d.leftOver);
     });
 }
 
@@ -572,9 +572,9 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
         const QString &costing =
             plan.costing() == JobSavePlan::Source::AsFileHeld ? *mKeptCosting : gDetailCostData;
         if (plan.documents() == JobSavePlan::Source::AsFileHeld)
-            WriteJobFileStrings(MyFile, record, gQuickGridText, *mKeptDocuments, costing);
+            WriteJobFileStrings(MyFile, record, gQuickGridText, *mKeptDocuments, costing, plan.after());
         else
-            basRtfRandom::WriteJobFileRichText(MyFile, record, gQuickGridText, shown, costing);
+            basRtfRandom::WriteJobFileRichText(MyFile, record, gQuickGridText, shown, costing, plan.after());
         // The job shown is now a saved one (the address book asks before
         // another customer's name goes onto it). Documents left out stay
         // listed, stored and their own job's, and the writer keeps its text.

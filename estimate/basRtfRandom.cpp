@@ -519,7 +519,7 @@ QStringView blockView(const QString &text)
 
 template <class Documents>
 void writeJobFile(const QString &fileName, BidRecord &record, const QString &quickBidText,
-                  const Documents &documentsText, const QString &costingText)
+                  const Documents &documentsText, const QString &costingText, const JobFileTail &after)
 {
     // A job is written only as it opens again: the old file keeps the job.
     // The windows refuse more than these as it is added; this is the last
@@ -547,7 +547,16 @@ void writeJobFile(const QString &fileName, BidRecord &record, const QString &qui
     QByteArray head = EncodeBidRecord(record);
     const auto documents = blockView(documentsText);
     const QStringView quick(quickBidText), costing(costingText);
-    int part = 0;     // the record, the documents, the quick-bid list, the costing
+    // What the file held after its parts, read as it is written.
+    QFile tail(after.file);
+    if (after.bytes > 0
+        && (!RegularFile::open(tail, QIODevice::ReadOnly) || tail.size() < after.bytes
+            || !tail.seek(tail.size() - after.bytes)))
+        Raise(ErrNo::PathFileAccess, QStringLiteral("the %L1 bytes after the job's parts in %2 cannot be read again.")
+                                         .arg(after.bytes)
+                                         .arg(after.file));
+    qint64 tailLeft = after.bytes;
+    int part = 0;     // the record, the documents, the quick-bid list, the costing, what follows
     qsizetype at = 0; // characters of the part written
     savefile::writePiecesOrRaise(fileName, [&](QByteArray &piece) {
         piece.clear();
@@ -557,11 +566,17 @@ void writeJobFile(const QString &fileName, BidRecord &record, const QString &qui
             at += n;
             return text.size();
         };
-        while (part <= 3 && piece.isEmpty()) {
+        while (part <= 4 && piece.isEmpty()) {
             qsizetype size = 0;
             if (part == 0)
                 piece = std::exchange(head, {});
-            else
+            else if (part == 4 && tailLeft > 0) {
+                piece = tail.read(std::min<qint64>(tailLeft, 2 * kPieceChars));
+                if (piece.isEmpty())
+                    Raise(ErrNo::DeviceIO);
+                tailLeft -= piece.size();
+                size = tailLeft > 0 ? 1 : 0;
+            } else if (part < 4)
                 size = part == 1 ? take(documents) : take(part == 2 ? quick : costing);
             if (at >= size) {
                 ++part;
@@ -575,15 +590,15 @@ void writeJobFile(const QString &fileName, BidRecord &record, const QString &qui
 } // namespace
 
 void WriteJobFileStrings(const QString &fileName, BidRecord &record, const QString &quickBidText,
-                         const QString &documentsText, const QString &costingText)
+                         const QString &documentsText, const QString &costingText, const JobFileTail &after)
 {
-    writeJobFile(fileName, record, quickBidText, documentsText, costingText);
+    writeJobFile(fileName, record, quickBidText, documentsText, costingText, after);
 }
 
 void WriteJobFileRichText(const QString &fileName, BidRecord &record, const QString &quickBidText,
-                          const QByteArray &documentsRtf, const QString &costingText)
+                          const QByteArray &documentsRtf, const QString &costingText, const JobFileTail &after)
 {
-    writeJobFile(fileName, record, quickBidText, documentsRtf, costingText);
+    writeJobFile(fileName, record, quickBidText, documentsRtf, costingText, after);
 }
 
 namespace {

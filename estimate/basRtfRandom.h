@@ -176,15 +176,17 @@ bool IsCurrentLayoutFile(const QString &fileName);
 
 // Writes the whole file at once (beside the old one, then renamed over
 // it): the record, then each non-empty text in the order documents, quick
-// bid, costing. The record's three lengths are set from the texts.
+// bid, costing, then `after`: the last bytes of the file it names, as they
+// are (what a file held after its parts).
+// The record's three lengths are set from the texts.
 // Failures raise AppError (75 when the file cannot be written).
 void WriteJobFileStrings(const QString &fileName, BidRecord &record, const QString &quickBidText,
-                         const QString &documentsText, const QString &costingText);
+                         const QString &documentsText, const QString &costingText, const JobFileTail &after = {});
 // The same with the documents as rich text of single bytes (pictures as
 // \bin bytes), each byte one character of the block: a job of photos is
 // written without a text copy of them.
 void WriteJobFileRichText(const QString &fileName, BidRecord &record, const QString &quickBidText,
-                          const QByteArray &documentsRtf, const QString &costingText);
+                          const QByteArray &documentsRtf, const QString &costingText, const JobFileTail &after = {});
 
 // Reads a current-layout file. A text whose length is 0 keeps what the
 // caller passed. A file shorter than its record raises 62, shorter than its

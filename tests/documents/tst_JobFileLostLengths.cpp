@@ -341,10 +341,10 @@ void tst_JobFileLostLengths::documentsNotOfTheirFormAreKept()
 }
 
 // Bytes after the last part that do not read as the parts whose lengths
-// were lost (the documents' start changed) are left out at the save, as the
-// open says: documents the record lists as stored that are among them are
-// not listed as stored meanwhile, and the save writes the record without
-// them.
+// were lost (the documents' start changed) are kept after the job by the
+// save, as the open says: documents the record lists as stored that are
+// among them are not listed as stored meanwhile, and the save writes the
+// record without them.
 void tst_JobFileLostLengths::documentsNotHeldAreNotListed()
 {
     const QByteArray correct = madeJob();
@@ -364,9 +364,14 @@ void tst_JobFileLostLengths::documentsNotHeldAreNotListed()
     ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
     QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuSave"));
     QCOMPARE(boxes.asked().size(), 1);
-    QVERIFY2(boxes.asked()[0].prompt.contains(QLatin1String("Saving writes the job without them.")),
+    QVERIFY2(boxes.asked()[0].prompt.contains(QLatin1String("Saving writes the job without them."))
+                 && boxes.asked()[0].prompt.contains(QLatin1String("Saving keeps them after the job")),
              qPrintable(boxes.asked()[0].prompt));
-    QCOMPARE(openInAFreshRun(jobPath()).size(), 0);
+    // The bytes no part took are still there, after the job, and named.
+    QVERIFY(fileBytes(jobPath()).endsWith(bytes.mid(BidRecord::Size)));
+    const QList<AskedBox> again = openInAFreshRun(jobPath());
+    QCOMPARE(again.size(), 1);
+    QVERIFY2(again[0].prompt.contains(QLatin1String("after the last part of the job")), qPrintable(again[0].prompt));
     QVERIFY(!gLetterSaved && !gProposalSaved);
 }
 

@@ -585,30 +585,35 @@ void tst_JobPictures::damagedJobFile_data()
 {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("said");  // what the box at open names
-    QTest::addColumn<bool>("whole");    // Yes writes the job as it was before the damage
-    QTest::newRow("undamaged, Save") << QString() << QString() << true;
+    // What Yes writes: the job as it was before the damage, the file as it
+    // was read (damage and all), or the job as it shows.
+    QTest::addColumn<int>("yesWrites");
+    enum { Shown, Whole, AsRead };
+    QTest::newRow("undamaged, Save") << QString() << QString() << int(Whole);
     const QString docs = QStringLiteral("The documents hold "), quick = QStringLiteral("The quick-bid list holds "),
                   costing = QStringLiteral("The costing holds "), after = QStringLiteral(" after the last part of the job");
-    const QList<std::tuple<const char *, QString, bool>> damages{
-        {"a byte put into the letter", docs, true},
-        {"a byte taken from the letter", docs, true},
-        {"a byte put into photo 1", docs, true},
-        {"a byte taken from photo 2", docs, true},
-        {"a byte put into the quick-bid list", quick, true},
-        {"a byte taken from the quick-bid list", quick, true},
-        {"a byte put into the costing", costing, true},
-        {"a byte taken from the costing", costing, true},
-        {"photo 1's byte given a high byte", QStringLiteral(" characters that are no byte"), true},
-        {"a zeroed 4 KB page", QStringLiteral(" zero characters outside their pictures"), false},
-        {"a 1 MiB line in the letter", docs, false},
-        {"3 MB of rows after the last block", after, true},
-        {"the documents' length one more", docs, true},
-        {"the quick-bid list's length one less", quick, true},
-        {"the costing's length one more", costing, true},
+    const QList<std::tuple<const char *, QString, int>> damages{
+        {"a byte put into the letter", docs, Whole},
+        {"a byte taken from the letter", docs, Whole},
+        {"a byte put into photo 1", docs, Whole},
+        {"a byte taken from photo 2", docs, Whole},
+        {"a byte put into the quick-bid list", quick, Whole},
+        {"a byte taken from the quick-bid list", quick, Whole},
+        {"a byte put into the costing", costing, Whole},
+        {"a byte taken from the costing", costing, Whole},
+        {"photo 1's byte given a high byte", QStringLiteral(" characters that are no byte"), Whole},
+        // The documents unchanged since the open are written as read.
+        {"a zeroed 4 KB page", QStringLiteral(" zero characters outside their pictures"), AsRead},
+        {"a 1 MiB line in the letter", docs, Shown},
+        // Never dropped: they may be a part whose length was lost.
+        {"3 MB of rows after the last block", after, AsRead},
+        {"the documents' length one more", docs, Whole},
+        {"the quick-bid list's length one less", quick, Whole},
+        {"the costing's length one more", costing, Whole},
     };
-    for (const auto &[damage, said, whole] : damages)
+    for (const auto &[damage, said, yesWrites] : damages)
         for (const char *action : {"open, Save No", "open, Save Yes"})
-            QTest::addRow("%s, %s", damage, action) << QString::fromLatin1(damage) << said << whole;
+            QTest::addRow("%s, %s", damage, action) << QString::fromLatin1(damage) << said << yesWrites;
 }
 
 // The photo job (a letter with two photos, a quick-bid list and a costing)
@@ -621,7 +626,8 @@ void tst_JobPictures::damagedJobFile()
 {
     QFETCH(QString, damage);
     QFETCH(QString, said);
-    QFETCH(bool, whole);
+    QFETCH(int, yesWrites);
+    const bool whole = yesWrites == 1;
     const QString action = QString::fromLatin1(QTest::currentDataTag()).section(QStringLiteral(", "), -1);
     static QByteArray correct; // made once, as a user makes it
     if (correct.isEmpty()) {
@@ -699,6 +705,15 @@ void tst_JobPictures::damagedJobFile()
     if (whole) {
         QCOMPARE(saved.size(), correct.size());
         QVERIFY(saved == correct);
+        return;
+    }
+    if (yesWrites == 2) {
+        QCOMPARE(saved.size(), bytes.size());
+        QVERIFY(saved == bytes);
+        // Still damaged: named again.
+        const QList<AskedBox> again = openInAFreshRun(jobPath());
+        QCOMPARE(again.size(), 1);
+        QVERIFY2(again[0].prompt.contains(said), qPrintable(again[0].prompt));
         return;
     }
     // Written as it showed: the file reads whole, the blocks the damage did

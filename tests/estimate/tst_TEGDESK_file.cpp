@@ -712,14 +712,15 @@ void tst_TEGDESK_file::olderJobOpensAndSavesInTheCurrentLayout()
 
     w->mnuSave();
     QCOMPARE(boxes.asked().size(), 1);
-    QVERIFY(boxes.asked()[0].prompt.endsWith(QStringLiteral("Saving leaves them out.\r\n\r\nSave the job anyway?")));
+    QVERIFY(boxes.asked()[0].prompt.endsWith(QStringLiteral("Saving keeps them after the job, as the file holds them.\r\n\r\nSave the job anyway?")));
     const QByteArray saved = fileBytes(root() + "/O'Hara Plan C3, 88 Pine Ave.bid");
     QCOMPARE(saved.left(2), QByteArray("10"));
     QCOMPARE(saved.mid(2, 25), padded("O'Hara", 25));
     QCOMPARE(saved.mid(522, 8), le64(200000));
     QCOMPARE(saved.size(), 3052 + 2 * qFromLittleEndian<qint32>(saved.constData() + 3040)
                                + 2 * qFromLittleEndian<qint32>(saved.constData() + 3044)
-                               + 2 * qFromLittleEndian<qint32>(saved.constData() + 3048));
+                               + 2 * qFromLittleEndian<qint32>(saved.constData() + 3048) + 4);
+    QVERIFY(saved.endsWith("tail"));
 }
 
 void tst_TEGDESK_file::damagedFilesChangeNothing_data()

@@ -39,6 +39,8 @@ private slots:
     void damagedFilesAreRefused_data();
     void damagedFilesAreRefused();
     void grownJobNamesWhatFollows();
+    void lostLengthsReadTheFileOnce_data();
+    void lostLengthsReadTheFileOnce();
     void correctJobsReadWithoutDamage_data();
     void correctJobsReadWithoutDamage();
     void damagedBlocksReadInOnePass_data();
@@ -744,7 +746,7 @@ void tst_basRtfRandom::grownJobNamesWhatFollows()
     QCOMPARE(found.size(), 1);
     QCOMPARE(found[0].what, QStringLiteral("The file holds 1,073,738,730 bytes after the last part of the job, which no "
                                            "part of it takes (an earlier save may have left them)."));
-    QCOMPARE(found[0].saving, QStringLiteral("Saving leaves them out."));
+    QCOMPARE(found[0].saving, QStringLiteral("Saving keeps them after the job, as the file holds them."));
     QCOMPARE(QFileInfo(path).size(), qint64(1) << 30);
 }
 
@@ -873,8 +875,51 @@ void tst_basRtfRandom::damagedBlocksReadInOnePass()
     for (const JobReadDamage &one : std::as_const(found))
         QVERIFY2(one.what.size() + one.saving.size() < 400, qPrintable(one.what));
     QVERIFY(error == 0 || error == ErrNo::InputPastEnd);
+    // Documents with zeros show them passed over, and are kept as read.
+    const auto kept = std::find_if(found.cbegin(), found.cend(), [](const JobReadDamage &x) { return x.shown; });
     if (error == 0)
-        QCOMPARE(d.size(), docs.size());
+        QCOMPARE(kept != found.cend() ? kept->keptText.size() : d.size(), docs.size());
+}
+
+void tst_basRtfRandom::lostLengthsReadTheFileOnce_data()
+{
+    QTest::addColumn<QList<int>>("zeroed"); // documents 0, quick-bid list 1, costing 2
+    QTest::newRow("documents' length") << QList<int>{0};
+    QTest::newRow("quick-bid list's length") << QList<int>{1};
+    QTest::newRow("costing's length") << QList<int>{2};
+    QTest::newRow("all three lengths") << QList<int>{0, 1, 2};
+}
+
+// A photo job whose record lost lengths is read once, each part found,
+// whichever lengths were lost; its quick bid never used.
+void tst_basRtfRandom::lostLengthsReadTheFileOnce()
+{
+    QFETCH(QList<int>, zeroed);
+    const QString path = m_dir.filePath("Photos.bid");
+    BidRecord r;
+    r.LayoutMark = "10";
+    r.TemplateName = QStringLiteral("30 Year"); // the record's last sector is not all zeros
+    const QByteArray docs =
+        "{\\rtf1\\ansi{\\pict\\jpegblip\\bin4000000 " + QByteArray(4'000'000, '\xd9') + "}\\par\r\n}\r\n";
+    const QString quick = QStringLiteral("Tear-off\t12\t$25.00\t$300.00\r\t\tTotal\t");
+    const QString costing = QStringLiteral("000004||DATASTART:a\tb\r:DATAEND||");
+    WriteJobFileRichText(path, r, quick, docs, costing);
+    QByteArray bytes = fileBytes(path);
+    for (const int k : zeroed)
+        qToLittleEndian<qint32>(0, bytes.data() + 3040 + 4 * k);
+    putFile(path, bytes);
+    QString q, d, c;
+    QByteArray rtf;
+    QList<JobReadDamage> found;
+    const qint64 before = bytesReadByProcess();
+    QVERIFY(before >= 0);
+    ReadJobFileStrings(path, r, q, d, c, &found, &rtf);
+    const qint64 read = bytesReadByProcess() - before;
+    QVERIFY2(read < bytes.size() + bytes.size() / 10, qPrintable(QString::number(read)));
+    QCOMPARE(rtf, docs);
+    QCOMPARE(q, quick);
+    QCOMPARE(c, costing);
+    QCOMPARE(found.size(), zeroed.size());
 }
 
 TEGWELL_TEST_MAIN(tst_basRtfRandom)
