@@ -276,8 +276,8 @@ QString descriptorPath(int fd)
     return QString::fromLatin1(descriptorName(fd));
 }
 
-// The descriptor a name of ours gives (one made by an earlier run of the
-// loader may say "self"); -1 for any other path.
+// The descriptor a descriptor's name gives, whichever process it names;
+// -1 for any other path.
 int descriptorIn(const QString &name)
 {
     static const QRegularExpression pattern(QStringLiteral("^/proc/(?:self|[0-9]+)/fd/([0-9]{1,9})$"));
