@@ -6,6 +6,7 @@
 #include "platform/controls/Label.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/forms.h"
+#include "platform/system/msgbox.h"
 #include "ui/ScriptedPrompts.h"
 
 #include <QFrame>
@@ -59,6 +60,7 @@ frmMessButtons::frmMessButtons(QWidget *parent)
                           | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("frmMessButtons"));
+    keepBoxOnScreen(this);
     QFont arial(QStringLiteral("Arial"));
     arial.setPointSizeF(8.25);
     setFont(arial);

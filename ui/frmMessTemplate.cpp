@@ -5,6 +5,7 @@
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/forms.h"
+#include "platform/system/msgbox.h"
 #include "platform/controls/keys.h"
 #include "ui/ScriptedPrompts.h"
 #include "ui/basGradientNew.h"
@@ -34,6 +35,7 @@ frmMessTemplate::frmMessTemplate(QWidget *parent)
                           | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmMessTemplate"));
+    keepBoxOnScreen(this);
     setWindowTitle(QStringLiteral("  Action Confirmation"));
     setKeyPreview(true);
     QFont arial(QStringLiteral("Arial"));

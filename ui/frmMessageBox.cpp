@@ -8,6 +8,7 @@
 #include "platform/controls/controls.h"
 #include "ui/basGradientNew.h"
 #include "platform/controls/forms.h"
+#include "platform/system/msgbox.h"
 #include "ui/ScriptedPrompts.h"
 
 #include <QPainter>
@@ -57,6 +58,7 @@ frmMessageBox::frmMessageBox(QWidget *parent)
                           | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("frmMessageBox"));
+    keepBoxOnScreen(this);
     QFont arial(QStringLiteral("Arial"));
     arial.setPointSizeF(8.25);
     setFont(arial);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
+#include <QRegularExpression>
 
 #include <dlfcn.h>
 #include <elf.h>
@@ -21,7 +22,13 @@
 namespace ModuleFile {
 namespace {
 
-constexpr char kDescriptors[] = "/proc/self/fd/";
+// Descriptors are named with the program's own process number: a debugger
+// reads the names the loader keeps, and "/proc/self/fd/" read there names
+// the debugger's own descriptor (a pipe it then waits on for good).
+QByteArray descriptorName(int fd)
+{
+    return QByteArray("/proc/") + QByteArray::number(::getpid()) + QByteArray("/fd/") + QByteArray::number(fd);
+}
 
 constexpr unsigned char kClass = sizeof(void *) == 8 ? ELFCLASS64 : ELFCLASS32;
 // memfd_create takes names of up to 249 bytes.
@@ -226,7 +233,7 @@ QByteArray copyName(int fd, const QString &path, bool *keepFile)
     *keepFile = name.size() > kLongestCopyName;
     if (!*keepFile)
         return name;
-    return QByteArray(kDescriptors).append(QByteArray::number(fd));
+    return descriptorName(fd);
 }
 
 // A sealed copy of the file in memory, so that the bytes checked are the
@@ -266,7 +273,16 @@ int sealedCopy(int fd, off_t size, const QByteArray &name, QString *why)
 
 QString descriptorPath(int fd)
 {
-    return QLatin1String(kDescriptors) + QString::number(fd);
+    return QString::fromLatin1(descriptorName(fd));
+}
+
+// The descriptor a descriptor's name gives, whichever process it names;
+// -1 for any other path.
+int descriptorIn(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^/proc/(?:self|[0-9]+)/fd/([0-9]{1,9})$"));
+    const QRegularExpressionMatch match = pattern.match(name);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
 // What a descriptor's link names: a file's path, or a copy's name.
@@ -352,9 +368,10 @@ QString folderOf(const void *address)
     QString file = QFile::decodeName(info.dli_fname);
     // A library loaded from its sealed copy is named by the copy's
     // descriptor, and the copy by the path it was read from or by the
-    // descriptor of the file.
-    for (int link = 0; link < 2 && file.startsWith(QLatin1String(kDescriptors)); ++link)
-        file = linkTarget(file);
+    // descriptor of the file. Read through this process's own view of the
+    // descriptor, which a child made by fork shares.
+    for (int link = 0, fd; link < 2 && (fd = descriptorIn(file)) >= 0; ++link)
+        file = linkTarget(QStringLiteral("/proc/self/fd/") + QString::number(fd));
     if (file.isEmpty())
         return QString();
     return QFileInfo(file).absolutePath();

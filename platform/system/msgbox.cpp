@@ -60,6 +60,73 @@ QMessageBox::Icon iconOf(int style)
     }
 }
 
+// Brings a minimised box back with the windows it belongs to. Watched while
+// the box is shown are the box and those windows: the window manager may
+// tell of their minimising in any order.
+class BoxOnScreen : public QObject {
+public:
+    explicit BoxOnScreen(QWidget *box) : QObject(box), m_box(box)
+    {
+        box->installEventFilter(this);
+        if (box->isVisible())
+            watchOwners();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_box && event->type() == QEvent::Show)
+            watchOwners();
+        else if (watched == m_box && event->type() == QEvent::Hide)
+            unwatchOwners();
+        else if (event->type() == QEvent::WindowStateChange && m_box->isVisible()
+                 && (static_cast<QWidget *>(watched)->windowState() & Qt::WindowMinimized) && !m_pending) {
+            m_pending = true;
+            // Not from inside the change the window system tells of.
+            QMetaObject::invokeMethod(this, [this] { restore(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_box;
+    QList<QPointer<QWidget>> m_owners;
+    bool m_pending = false;
+
+    void watchOwners()
+    {
+        unwatchOwners();
+        for (QWidget *w = m_box->parentWidget(); w; w = w->parentWidget()) {
+            w = w->window();
+            m_owners.prepend(w);
+            w->installEventFilter(this);
+        }
+    }
+
+    void unwatchOwners()
+    {
+        for (const QPointer<QWidget> &w : std::as_const(m_owners))
+            if (w)
+                w->removeEventFilter(this);
+        m_owners.clear();
+    }
+
+    void restore()
+    {
+        m_pending = false;
+        if (!m_box->isVisible())
+            return;
+        // The outermost first, so that the box ends in front.
+        QList<QPointer<QWidget>> windows = m_owners;
+        windows.append(m_box);
+        for (const QPointer<QWidget> &w : std::as_const(windows))
+            if (w && (w->windowState() & Qt::WindowMinimized))
+                w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        m_box->raise();
+        m_box->activateWindow();
+    }
+};
+
 // Window managers draw titles bold, beside an icon and three buttons: the
 // box's own sizing allows the title far less room than that.
 void holdTitle(QMessageBox &box, const QString &caption)
@@ -81,6 +148,18 @@ int titleBarWidth(const QString &caption)
     bold.setBold(true);
     const QFontMetrics fm(bold);
     return fm.horizontalAdvance(caption) + 5 * (fm.height() + 8);
+}
+
+void keepBoxOnScreen(QWidget *box)
+{
+    const Qt::WindowFlags flags = box->windowFlags();
+    const Qt::WindowFlags plain = flags & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowFullscreenButtonHint);
+    if (plain != flags)
+        box->setWindowFlags(plain);
+    if (!box->property("tegwellBoxOnScreen").toBool()) {
+        box->setProperty("tegwellBoxOnScreen", true);
+        new BoxOnScreen(box);
+    }
 }
 
 MsgBoxResult defaultAnswer(int style)
@@ -140,6 +219,7 @@ MsgBoxResult MsgBox(const QString &prompt, int style, const QString &title, cons
     if (style & MsgBoxStyle::vbSystemModal)
         box->setWindowFlag(Qt::WindowStaysOnTopHint);
     holdTitle(*box, caption);
+    keepBoxOnScreen(box);
     const int clicked = box->exec();
     const bool gone = box.isNull();
     delete box.data();
@@ -178,6 +258,7 @@ QString InputBox(const QString &prompt, const QString &title, const QString &def
     box->setLabelText(prompt);
     box->setTextValue(defaultText);
     box->setInputMode(QInputDialog::TextInput);
+    keepBoxOnScreen(box);
     const bool accepted = box->exec() == QDialog::Accepted && box;
     const QString text = accepted ? box->textValue() : QString(QLatin1String(""));
     delete box.data();

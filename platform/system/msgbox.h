@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 // The platform message box, with its style numbers and answers.
 namespace MsgBoxStyle {
 constexpr int vbOKOnly = 0;
@@ -42,6 +44,12 @@ MsgBoxResult MsgBox(const QString &prompt, int style = MsgBoxStyle::vbOKOnly,
 
 // The width a title bar needs to show caption whole beside its buttons.
 int titleBarWidth(const QString &caption);
+
+// Makes a window one of the program's boxes: no minimise or maximise button,
+// as the platform's boxes have none. Some window managers offer to minimise
+// every window all the same, and take the window a box belongs to along:
+// while the box is shown, it and the windows it belongs to come back at once.
+void keepBoxOnScreen(QWidget *box);
 
 // What the Help button of a box calls; the help layer sets it.
 void setMsgBoxHelpOpener(std::function<void(const QString &helpFile, int context)> opener);

@@ -86,13 +86,17 @@ void tst_TEGDESK_queuedClick_framed::clickBehindTheWriterDoesNothing()
     // until the program has handled it.
     const QString first = menuKey ? QStringLiteral("key ctrl+z")
                                   : clickAt(desk->cmdToolBar[8], desk->cmdToolBar[8]->rect().center());
-    QVERIFY(xdotool(first + clickAt(grid->viewport(), cellCentre(grid, row, col), clicks)));
+    QVERIFY(xdotool(first));
+    // The window manager holds the pointer from the press until it has seen
+    // it, and on a busy machine the move to the cell would come first: the
+    // button would go up over the cell and the writer never open. The
+    // program takes in nothing meanwhile, so both clicks reach it queued.
+    QVERIFY(WindowManagerSync::caughtUpAside());
+    QVERIFY(xdotool(clickAt(grid->viewport(), cellCentre(grid, row, col), clicks)));
     // The window manager answers after the server sent every click.
     QVERIFY(WindowManagerSync::caughtUp());
     QVERIFY(WindowManagerSync::caughtUp());
-    // On a busy machine the writer may show only after that.
-    QTRY_VERIFY_WITH_TIMEOUT(IsFormLoaded(QStringLiteral("frmRichText")) && Forms::get<frmRichText>()->isVisible(),
-                             60000);
+    QTRY_VERIFY(IsFormLoaded(QStringLiteral("frmRichText")) && Forms::get<frmRichText>()->isVisible());
     QVERIFY(WindowManagerSync::caughtUp());
 
     QVERIFY(!desk->isVisible());

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QProcess>
 #include <QString>
 
 #include <dlfcn.h>
@@ -37,6 +38,24 @@ inline QByteArray mappedFileBytes(const void *address)
         return QByteArray();
     QFile file(QFile::decodeName(info.dli_fname));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The same file read by another process under the name the loader keeps,
+// as a debugger reads it: null when that process cannot read it (or waits
+// on it for good).
+inline QByteArray mappedFileBytesElsewhere(const void *address)
+{
+    Dl_info info{};
+    if (!::dladdr(address, &info) || !info.dli_fname)
+        return QByteArray();
+    QProcess cat;
+    cat.start(QStringLiteral("cat"), {QFile::decodeName(info.dli_fname)});
+    if (!cat.waitForFinished(60000)) {
+        cat.kill();
+        cat.waitForFinished();
+        return QByteArray();
+    }
+    return cat.exitStatus() == QProcess::NormalExit && cat.exitCode() == 0 ? cat.readAllStandardOutput() : QByteArray();
 }
 
 extern "C" void *dlopen(const char *file, int mode) noexcept

@@ -18,6 +18,9 @@ namespace WindowHints {
 constexpr quint32 kMinimise = 8;
 constexpr quint32 kMaximise = 16;
 constexpr quint32 kClose = 32;
+// Their decoration bits: the buttons the title bar is to show.
+constexpr quint32 kMinimiseButton = 32;
+constexpr quint32 kMaximiseButton = 64;
 
 namespace detail {
 inline xcb_connection_t *connection()
@@ -65,6 +68,16 @@ inline std::optional<quint32> motifFunctions(const QWidget *window)
     return hints[1];
 }
 
+// The decorations the window asks for; none when it asks for none in
+// particular, which the manager takes as all of them.
+inline std::optional<quint32> motifDecorations(const QWidget *window)
+{
+    const QList<quint32> hints = detail::property(window, "_MOTIF_WM_HINTS", XCB_ATOM_ANY);
+    if (hints.size() < 3 || !(hints[0] & 2))
+        return std::nullopt;
+    return hints[2];
+}
+
 // The manager's _NET_WM_ALLOWED_ACTIONS, without their common prefix.
 inline QStringList allowedActions(const QWidget *window)
 {
@@ -78,6 +91,25 @@ inline QStringList allowedActions(const QWidget *window)
             continue;
         names << QString::fromLatin1(xcb_get_atom_name_name(reply), xcb_get_atom_name_name_length(reply))
                      .remove(QStringLiteral("_NET_WM_ACTION_"));
+        std::free(reply);
+    }
+    return names;
+}
+
+// The manager's _NET_WM_STATE, without the common prefix: HIDDEN while it
+// keeps the window minimised.
+inline QStringList netState(const QWidget *window)
+{
+    QStringList names;
+    xcb_connection_t *c = detail::connection();
+    if (!c)
+        return names;
+    for (quint32 a : detail::property(window, "_NET_WM_STATE", XCB_ATOM_ATOM)) {
+        xcb_get_atom_name_reply_t *reply = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, a), nullptr);
+        if (!reply)
+            continue;
+        names << QString::fromLatin1(xcb_get_atom_name_name(reply), xcb_get_atom_name_name_length(reply))
+                     .remove(QStringLiteral("_NET_WM_STATE_"));
         std::free(reply);
     }
     return names;

@@ -7,12 +7,15 @@
 #include <QProcess>
 #include "TiedProcess.h"
 #include <QRect>
+#include <QScopeGuard>
 #include <QWidget>
 #include <QtTest>
 
 #include <xcb/xcb.h>
 
 #include <cstring>
+
+#include <poll.h>
 
 // A round trip to the window manager on an X server. Its answers to a
 // program's moves and resizes come late on a loaded machine, and Qt takes in
@@ -102,6 +105,48 @@ inline bool caughtUp(int timeoutMs = 60000)
     // Kept for the program's life: its window goes with the connection.
     static auto *probe = new detail::Probe;
     return probe->roundTrip(timeoutMs);
+}
+
+// The same round trip on a connection of its own, which lets no event reach
+// the program meanwhile: input the server has queued for it stays queued.
+// A manager that lets a press through to a window holds the pointer until it
+// has seen the press; xdotool warps the pointer, which no hold stops, so a
+// move asked before then lets the button go wherever the pointer went.
+inline bool caughtUpAside(int timeoutMs = 60000)
+{
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    const auto done = qScopeGuard([c] { xcb_disconnect(c); });
+    if (xcb_connection_has_error(c))
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_atom_t extents = detail::atom(c, "_NET_FRAME_EXTENTS");
+    const xcb_window_t window = xcb_generate_id(c);
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, root, -100, -100, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+    xcb_client_message_event_t ask{};
+    ask.response_type = XCB_CLIENT_MESSAGE;
+    ask.format = 32;
+    ask.window = window;
+    ask.type = detail::atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&ask));
+    xcb_flush(c);
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        while (xcb_generic_event_t *e = xcb_poll_for_event(c)) {
+            const auto *p = reinterpret_cast<const xcb_property_notify_event_t *>(e);
+            const bool answered = (e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && p->window == window
+                && p->atom == extents && p->state == XCB_PROPERTY_NEW_VALUE;
+            free(e);
+            if (answered)
+                return true;
+        }
+        if (deadline.hasExpired() || xcb_connection_has_error(c))
+            return false;
+        pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+        ::poll(&fd, 1, int(qMin<qint64>(deadline.remainingTime(), 1000)));
+    }
 }
 
 // Waits for a window manager just started to take over the screen: a window

@@ -69,6 +69,13 @@ void tst_LazyModule::modulesLoadOnFirstUse()
     QVERIFY2(LazyModule::resolve(module, symbol, &error), qPrintable(error));
     QVERIFY(LazyModule::isLoaded(module));
     QVERIFY(mapped(library));
+    // Named so that another process, a debugger above all, reads the module
+    // by the name the loader keeps.
+    const QFunctionPointer function = LazyModule::resolve(module, symbol);
+    QFile built(QFileInfo(QStringLiteral(TEGWELL_CORE_LIBRARY)).dir().filePath(QStringLiteral("lib%1.so").arg(QLatin1String(module))));
+    QVERIFY(built.open(QIODevice::ReadOnly));
+    QVERIFY2(mappedFileBytesElsewhere(reinterpret_cast<const void *>(function)) == built.readAll(),
+             "another process does not read the module by the loader's name for it");
     // Asked again, the same function from the module already loaded.
     QVERIFY(LazyModule::resolve(module, symbol) == LazyModule::resolve(module, symbol));
 }
@@ -314,6 +321,7 @@ void tst_LazyModule::moduleReplacedAtTheLoadIsNotRun()
     void *function = ModuleFile::function(library, symbol.constData(), path, &error);
     QVERIFY2(function, qPrintable(error));
     QVERIFY(mappedFileBytes(function) == whole);   // and what runs is what was checked
+    QVERIFY(mappedFileBytesElsewhere(function) == whole);
     QCOMPARE(ModuleFile::folderOf(function), folder.path());
 }
 
