@@ -4,9 +4,7 @@
 #include "platform/files/IniEncoding.h"
 #include "platform/files/ProfileTransaction.h"
 #include "platform/files/privateprofile.h"
-#include "platform/system/msgbox.h"
 
-#include <QDir>
 
 namespace RowsChangedElsewhere {
 
@@ -50,13 +48,12 @@ QStringList merged(const QStringList &base, const QStringList &mine, const QStri
 
 bool askToSaveOver(const QString &path, const QString &what, const QStringList &rows)
 {
-    const QString said =
-        QStringLiteral("The file \"%1\" has changed since %2 was read (another program may have saved it), and "
-                       "what you changed in %3 was changed there too. Yes writes your changes over those and keeps "
-                       "the file's other changes.\r\n\r\nSave %2 anyway? No leaves the file as it is.")
-            .arg(QDir::toNativeSeparators(path), what, cInifile::FewNamed(rows));
-    return MsgBox(said, MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation | MsgBoxStyle::vbDefaultButton2)
-        == MsgBoxResult::Yes;
+    return EncodedFile::mayWriteOverChange(
+        path, what + QStringLiteral(" was read"),
+        QStringLiteral(", and what you changed in %1 was changed there too. Yes writes your changes over those and "
+                       "keeps the file's other changes.")
+            .arg(cInifile::FewNamed(rows)),
+        what);
 }
 
 } // namespace RowsChangedElsewhere

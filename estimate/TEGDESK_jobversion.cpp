@@ -5,9 +5,7 @@
 
 #include "platform/files/EncodedFile.h"
 #include "platform/files/RegularFile.h"
-#include "platform/system/msgbox.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -15,13 +13,10 @@ namespace {
 // The question, naming the file; true on Yes.
 bool mayWriteOverChangedJob(const QString &path)
 {
-    const QString said =
-        QStringLiteral("The file \"%1\" has changed since this job was opened or saved (another program may have "
-                       "saved it): what it holds now is not shown here, and saving writes the job as shown over "
-                       "it.\r\n\r\nSave the job anyway? No leaves the file as it is, and the job unsaved.")
-            .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
-    return MsgBox(said, MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation | MsgBoxStyle::vbDefaultButton2)
-           == MsgBoxResult::Yes;
+    return EncodedFile::mayWriteOverChange(
+        QFileInfo(path).absoluteFilePath(), QStringLiteral("this job was opened or saved"),
+        QStringLiteral(": what it holds now is not shown here, and saving writes the job as shown over it."),
+        QStringLiteral("the job"), QStringLiteral(", and the job unsaved"));
 }
 
 } // namespace

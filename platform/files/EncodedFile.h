@@ -232,6 +232,13 @@ struct Rewrite {
 Rewrite rewrite(const QString &path, const Version &asRead, Kind kindRead, const QString &text, const QString &what,
                 const Maker &make, const Writer &writer = {});
 
+// The one question before a save writes over another program's change:
+// "The file "<path>" has changed since <since> (another program may have
+// saved it)<said>", then "Save <what> anyway? No leaves the file as it
+// is<noAlso>." No by default; true on Yes.
+bool mayWriteOverChange(const QString &path, const QString &since, const QString &said, const QString &what,
+                        const QString &noAlso = QString());
+
 // The doubt about a kind read not for sure, as a clause, in the words
 // every reader uses ("it is UTF-16 without a byte-order mark, and its bytes
 // do not tell their byte order").

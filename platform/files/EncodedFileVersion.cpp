@@ -292,14 +292,21 @@ Overwrite overwrite(const QString &path, const Version &asRead, Kind kindRead, c
             kindSaid = QStringLiteral(" Yes writes %1 in %2, the file's encoding now.").arg(what, writtenName(now.kind));
         }
     }
-    const QString said = QStringLiteral("The file \"%1\" has changed since %2 was read (another program may have "
-                                        "saved it): what it holds now is not shown here, and saving writes %2 as "
-                                        "shown over it.%3\r\n\r\nSave %2 anyway? No leaves the file as it is.")
-                             .arg(QDir::toNativeSeparators(path), what, kindSaid);
-    if (MsgBox(said, MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation | MsgBoxStyle::vbDefaultButton2)
-        != MsgBoxResult::Yes)
-        out.go = false;
+    out.go = mayWriteOverChange(
+        path, what + QStringLiteral(" was read"),
+        QStringLiteral(": what it holds now is not shown here, and saving writes %1 as shown over it.%2").arg(what, kindSaid),
+        what);
     return out;
+}
+
+bool mayWriteOverChange(const QString &path, const QString &since, const QString &said, const QString &what,
+                        const QString &noAlso)
+{
+    const QString asked = QStringLiteral("The file \"%1\" has changed since %2 (another program may have saved it)%3"
+                                         "\r\n\r\nSave %4 anyway? No leaves the file as it is%5.")
+                              .arg(QDir::toNativeSeparators(path), since, said, what, noAlso);
+    return MsgBox(asked, MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation | MsgBoxStyle::vbDefaultButton2)
+           == MsgBoxResult::Yes;
 }
 
 QString Target::ended(const QString &text) const
