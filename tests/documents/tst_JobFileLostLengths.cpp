@@ -42,21 +42,6 @@ QByteArray partBytes(const QByteArray &job, int part)
     return job.mid(at, 2 * qint64(lengthAt(job, part)));
 }
 
-// The job opened by File > Open in a fresh run; the boxes it showed.
-QList<AskedBox> openInAFreshRun(const QString &job)
-{
-    startFreshRun();
-    basCostingBlock::InstallCostingBlockHooks();
-    TEGDESK *desk = Forms::get<TEGDESK>();
-    if (!showActive(desk))
-        return {AskedBox{}};
-    Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(job)});
-    ScriptedMessageBoxes boxes;
-    if (!clickMenu(desk, "xxmnuFile", "xxmnuOpen"))
-        return {AskedBox{}};
-    return boxes.asked();
-}
-
 // A small photo of its own bytes.
 QString photoFile(const JobFixture &job, const QString &name, QRgb colour)
 {
@@ -65,31 +50,6 @@ QString photoFile(const JobFixture &job, const QString &name, QRgb colour)
     const QString path = job.file(name);
     img.save(path, "PNG");
     return path;
-}
-
-// The document open in the writer stored with the job, Yes to its question.
-void storeDocument(const QString &type, const QString &text, const QStringList &photos)
-{
-    frmRichText *w = writer();
-    gDocumentType = type;
-    gDocumentOpen = true;
-    w->show();
-    w->myrtf1->setText(text);
-    gDocNeedsSaving = true;
-    for (const QString &photo : photos) {
-        w->myrtf1->setSelStart(int(text.indexOf(u':')) + 1);
-        insertPicture(photo);
-    }
-    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
-    QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
-}
-
-QByteArray utf16le(const QString &text)
-{
-    QByteArray b(text.size() * 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        qToLittleEndian(quint16(text[i].unicode()), b.data() + 2 * i);
-    return b;
 }
 
 // A cell of the detail costing's grids that holds what is left of a mark
