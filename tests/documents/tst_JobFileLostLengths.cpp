@@ -112,12 +112,7 @@ QByteArray tst_JobFileLostLengths::madeJob()
     if (!showActive(desk))
         return {};
     nameTheCustomer(desk);
-    desk->OptDetailCost->setValue(true);
-    QTest::mouseClick(desk->cmdPricingMethod, Qt::LeftButton);
-    if (auto *costing = qobject_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost")))) {
-        typeOneLineOfEach(costing);
-        costing->cmdToolBar[0]->click(); // Back
-    }
+    priceOneLineOfEachInDetail(desk);
     typeTearOffRow(desk, QStringLiteral("$300.00"));
     storeDocument(QStringLiteral("Letter"), QStringLiteral("Dear Rosa,\r\nThe roof is done.\r\nYours, Sam"), {});
     storeDocument(QStringLiteral("Proposal"), QStringLiteral("Proposal for 41 Quarry Rd: the deck and the ridge."),
@@ -175,14 +170,9 @@ void tst_JobFileLostLengths::lostLengthIsTheFollowingPart()
     QVERIFY(gLetterSaved && gProposalSaved);
     QVERIFY(writer()->rtbRoof->Text().contains(QLatin1String("The roof is done.")));
 
-    ScriptedMessageBoxes boxes({yes ? MsgBoxResult::Yes : MsgBoxResult::No});
-    QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuSave"));
-    QCOMPARE(boxes.asked().size(), 1);
-    if (!yes) {
-        QCOMPARE(fileBytes(jobPath()), bytes);
+    const QByteArray saved = saveAnswering(desk, yes, bytes);
+    if (!yes || QTest::currentTestFailed())
         return;
-    }
-    const QByteArray saved = fileBytes(jobPath());
     QCOMPARE(saved.left(sector ? 2560 : kLengths), correct.left(sector ? 2560 : kLengths));
     // Priced in detail, as the costing's four grids tell.
     constexpr int kDetailPricingMode = 2966;

@@ -143,14 +143,8 @@ QByteArray tst_JobFileShapes::madeJob(Shape shape)
         if (!showActive(desk))
             return {};
         nameTheCustomer(desk);
-        if (as == Detail) {
-            desk->OptDetailCost->setValue(true);
-            QTest::mouseClick(desk->cmdPricingMethod, Qt::LeftButton);
-            if (auto *costing = qobject_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost")))) {
-                typeOneLineOfEach(costing);
-                costing->cmdToolBar[0]->click(); // Back
-            }
-        }
+        if (as == Detail)
+            priceOneLineOfEachInDetail(desk);
         QStringList photos;
         if (as == Photos) {
             for (const QRgb colour : {qRgb(200, 120, 40), qRgb(40, 90, 160)}) {
@@ -270,14 +264,9 @@ void tst_JobFileShapes::damagedShapeOpensAndSaves()
     QVERIFY2(writer()->rtbRoof->Text().contains(QLatin1String("Yours, Sam")),
              qPrintable(writer()->rtbRoof->Text().left(400)));
 
-    ScriptedMessageBoxes boxes({yes ? MsgBoxResult::Yes : MsgBoxResult::No});
-    QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuSave"));
-    QCOMPARE(boxes.asked().size(), 1);
-    if (!yes) {
-        QCOMPARE(fileBytes(jobPath()), bytes);
+    const QByteArray saved = saveAnswering(desk, yes, bytes);
+    if (!yes || QTest::currentTestFailed())
         return;
-    }
-    const QByteArray saved = fileBytes(jobPath());
     // Read with zeros, the documents are written as the file held them
     // (the writer's start put back where the zeros took all of it).
     QByteArray wasDocuments = zerosInDocuments ? partBytes(bytes, s, Documents, correct) : documents;

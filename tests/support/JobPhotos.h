@@ -190,6 +190,21 @@ inline QString jobPath()
     return gDataRoot + QStringLiteral("/Delgado 41 Quarry Rd.bid");
 }
 
+// File > Save with its one question answered Yes or No, a No leaving the
+// job's file byte for byte as `before`; what the file then holds. The
+// caller returns when the test has failed.
+inline QByteArray saveAnswering(TEGDESK *desk, bool yes, const QByteArray &before)
+{
+    ScriptedMessageBoxes boxes({yes ? MsgBoxResult::Yes : MsgBoxResult::No});
+    [&] {
+        QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuSave"));
+        QCOMPARE(boxes.asked().size(), 1);
+        if (!yes)
+            QCOMPARE(fileBytes(jobPath()), before);
+    }();
+    return fileBytes(jobPath());
+}
+
 // A data folder for the estimate and the writer, jobs saved in it, no
 // document made yet, and a folder of the user's own files beside it.
 class JobFixture {
