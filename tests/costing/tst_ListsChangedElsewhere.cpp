@@ -20,6 +20,7 @@
 #include "platform/files/EncodedFile.h"
 #include "platform/runtime/codepage.h"
 #include "support/ActiveWindow.h"
+#include "support/AskedBoxes.h"
 #include "support/OpenList.h"
 #include "support/UnloadDetailCost.h"
 
@@ -174,17 +175,11 @@ QString checkAsked(const ScriptedMessageBoxes &boxes, const QString &path, const
         return boxes.asked().size() == before ? QString() : QStringLiteral("asked: ") + boxes.asked().last().prompt;
     if (boxes.asked().size() != before + 1)
         return QStringLiteral("%1 boxes").arg(boxes.asked().size());
-    const AskedBox &box = boxes.asked()[before];
     QStringList parts{QDir::toNativeSeparators(path), QStringLiteral("has changed since"),
                       QStringLiteral("No leaves the file as it is"), EncodedFile::writtenName(kind)};
     if (change == kNoLetter)
         parts << QStringLiteral("cannot hold every letter") << kCyrillic.left(1);
-    for (const QString &part : parts)
-        if (!box.prompt.contains(part))
-            return QStringLiteral("\"%1\" not in: %2").arg(part, box.prompt);
-    if (!(box.style & MsgBoxStyle::vbDefaultButton2) || !(box.style & MsgBoxStyle::vbYesNo))
-        return QStringLiteral("not Yes/No with No by default: %1").arg(box.style);
-    return QString();
+    return faultOfChangedFileBox(boxes.asked()[before], parts);
 }
 
 } // namespace

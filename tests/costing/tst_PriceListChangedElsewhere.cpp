@@ -23,11 +23,14 @@
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
 #include "support/ActiveWindow.h"
+#include "support/AskedBoxes.h"
 #include "support/AppFolder.h"
+#include "support/BackupFolders.h"
 #include "support/GridClicks.h"
 #include "support/KeyedBoxes.h"
 #include "support/MenuClicks.h"
 #include "support/TempFiles.h"
+#include "support/UnloadDetailCost.h"
 #include "ui/ScriptedPrompts.h"
 
 #include <QTimer>
@@ -75,15 +78,10 @@ QString faultOfQuestion(const ScriptedMessageBoxes &boxes, const QString &path, 
 {
     if (boxes.asked().size() != 1)
         return QStringLiteral("%1 boxes").arg(boxes.asked().size());
-    const AskedBox &box = boxes.asked()[0];
-    for (const QString &part : {QStringLiteral("The file \"%1\" has changed since").arg(QDir::toNativeSeparators(path)),
-                                QStringLiteral("the price list \"Felts\""), QStringLiteral("the row \"%1\"").arg(row),
-                                QStringLiteral("No leaves the file as it is")})
-        if (!box.prompt.contains(part))
-            return QStringLiteral("\"%1\" not in: %2").arg(part, box.prompt);
-    if (!(box.style & MsgBoxStyle::vbDefaultButton2) || !(box.style & MsgBoxStyle::vbYesNo))
-        return QStringLiteral("not Yes/No with No by default: %1").arg(box.style);
-    return QString();
+    return faultOfChangedFileBox(boxes.asked()[0],
+                                 {QStringLiteral("The file \"%1\" has changed since").arg(QDir::toNativeSeparators(path)),
+                                  QStringLiteral("the price list \"Felts\""), QStringLiteral("the row \"%1\"").arg(row),
+                                  QStringLiteral("No leaves the file as it is")});
 }
 
 } // namespace
@@ -117,12 +115,7 @@ void tst_PriceListChangedElsewhere::init()
     QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf"}));
     emptyLaborAndMiscLists();
     putFile(gMyPath + "/Appsettings.ini", "[PriceList]\r\nPriceListIndex=1\r\n");
-    gFirstRun = false;
-    gSaveByMode = 1;
-    gDetailPricingMode = true;
-    gSavedBidLoaded = false;
-    gAutoFlashDataUpdates = false;
-    gPriceListChanged = false;
+    startInDetailPricing();
     PerSqCostingState::instance() = {};
     PerSqRightGrid::gPerSqImportedLines.clear();
     m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2026, 12, 17), QTime(10, 0)));
@@ -132,14 +125,7 @@ void tst_PriceListChangedElsewhere::cleanup()
 {
     gPriceListChanged = false;
     PerSqCostingState::instance() = {};
-    if (auto *w = qobject_cast<frmDetailCost *>(Forms::find("frmDetailCost")))
-        w->mGridsAreDirty = false;
-    if (auto *d = qobject_cast<TEGDESK *>(Forms::find("TEGDESK")))
-        d->setJobFileDirtyFlags(false, false);
-    {
-        ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});
-        Forms::unloadAll();
-    }
+    unloadDetailCostAnsweringNo(4);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_clock.reset();
 }
@@ -441,13 +427,7 @@ void tst_PriceListChangedElsewhere::restoredPriceStaysWhenAnOpenListIsSaved()
 
     TempFolder stick;
     QVERIFY(stick.reset());
-    Volume v;
-    v.root = stick.path() + "/E";
-    v.fileSystemType = "vfat";
-    v.removable = v.ready = true;
-    v.freeBytes = 9000000;
-    v.totalBytes = 16000000000LL;
-    QDir().mkpath(v.root + "/FileBackups");
+    const Volume v = flashDriveAt(stick.path() + "/E");
     const QByteArray restored = listFile("Row1=#15lb Felt~%3.50~%roll\r\n" + kRow2 + kRow3);
     putFile(v.root + "/FileBackups/PriceList.ini", restored);
     Volumes::FakeVolumes fake({v});

@@ -124,12 +124,7 @@ void tst_frmDetailCost_print::init()
 {
     QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf", "PriceList.ini"}));
     emptyLaborAndMiscLists();
-    gFirstRun = false;
-    gSaveByMode = 1;
-    gDetailPricingMode = true;
-    gSavedBidLoaded = false;
-    gAutoFlashDataUpdates = false;
-    gPriceListChanged = false;
+    startInDetailPricing();
     gImportedMaterialLines.clear();
     m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
     m_device = std::make_shared<RecordingPrinterDevice>(

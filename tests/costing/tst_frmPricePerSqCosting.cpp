@@ -27,6 +27,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
+#include "support/UnloadDetailCost.h"
 #include "support/TextRoom.h"
 #include "platform/controls/WindowFrame.h"
 #include "support/ScreenFit.h"
@@ -152,12 +153,7 @@ void tst_frmPricePerSqCosting::cleanup()
 {
     PerSqCostingState::instance() = {};
     frmPricePerSqCosting::setMetrics({});
-    if (auto *d = qobject_cast<TEGDESK *>(Forms::find("TEGDESK")))
-        d->setJobFileDirtyFlags(false, false);
-    {
-        ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});
-        Forms::unloadAll();
-    }
+    unloadDetailCostAnsweringNo(4);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_clock.reset();
 }

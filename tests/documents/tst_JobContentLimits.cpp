@@ -19,6 +19,7 @@
 #include "support/GridClicks.h"
 #include "support/JobPhotos.h"
 #include "support/OversizedFiles.h"
+#include "support/JobRecord.h"
 
 #include <QtTest>
 
@@ -244,12 +245,8 @@ void tst_JobContentLimits::longCostingOfAnEarlierVersionOpensSavesAndOpens()
         QStringLiteral("%1||DATASTART:").arg(list.size(), 6, 10, QChar(u'0')) + list + QStringLiteral(":DATAEND||");
     QVERIFY(costing.size() > 8 * 1024 * 1024);
 
-    basRtfRandom::BidRecord record;
-    record.LayoutMark = QStringLiteral("10");
-    record.LastName = QStringLiteral("Delgado");
-    record.FirstName = QStringLiteral("Rosa");
-    record.Address = QStringLiteral("41 Quarry Rd");
-    record.SaveByMode = 1; // by last name
+    basRtfRandom::BidRecord record =
+        jobRecordFor(QStringLiteral("Delgado"), QStringLiteral("Rosa"), QStringLiteral("41 Quarry Rd"));
     record.CostingLength = qint32(costing.size());
     QByteArray file = basRtfRandom::EncodeBidRecord(record);
     file.append(reinterpret_cast<const char *>(costing.utf16()), costing.size() * 2);

@@ -32,14 +32,6 @@ const QString kLetter = QStringLiteral("Dear Rosa,\r\nThe deck before the tear-o
 // 84 bytes that read as text in any part.
 const QString kPut = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef");
 
-QByteArray utf16le(const QString &text)
-{
-    QByteArray b(text.size() * 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        qToLittleEndian(quint16(text[i].unicode()), b.data() + 2 * i);
-    return b;
-}
-
 qint32 lengthAt(const QByteArray &job, int offset)
 {
     return qFromLittleEndian<qint32>(job.constData() + offset);
@@ -140,21 +132,6 @@ QByteArray damaged(QByteArray job, const QString &damage)
     if (damage.startsWith(QLatin1String("cut by ")))
         return job.left(job.size() - damage.mid(7, 1).toInt());
     qFatal("no such damage");
-}
-
-// The job opened by File > Open in a fresh run; the boxes it showed.
-QList<AskedBox> openInAFreshRun(const QString &job)
-{
-    startFreshRun();
-    basCostingBlock::InstallCostingBlockHooks();
-    TEGDESK *desk = Forms::get<TEGDESK>();
-    if (!showActive(desk))
-        return {AskedBox{}};
-    Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(job)});
-    ScriptedMessageBoxes boxes;
-    if (!clickMenu(desk, "xxmnuFile", "xxmnuOpen"))
-        return {AskedBox{}};
-    return boxes.asked();
 }
 
 // A cell of the detail costing's grids that holds what is left of a mark.

@@ -42,21 +42,6 @@ QByteArray partBytes(const QByteArray &job, int part)
     return job.mid(at, 2 * qint64(lengthAt(job, part)));
 }
 
-// The job opened by File > Open in a fresh run; the boxes it showed.
-QList<AskedBox> openInAFreshRun(const QString &job)
-{
-    startFreshRun();
-    basCostingBlock::InstallCostingBlockHooks();
-    TEGDESK *desk = Forms::get<TEGDESK>();
-    if (!showActive(desk))
-        return {AskedBox{}};
-    Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(job)});
-    ScriptedMessageBoxes boxes;
-    if (!clickMenu(desk, "xxmnuFile", "xxmnuOpen"))
-        return {AskedBox{}};
-    return boxes.asked();
-}
-
 // A small photo of its own bytes.
 QString photoFile(const JobFixture &job, const QString &name, QRgb colour)
 {
@@ -65,31 +50,6 @@ QString photoFile(const JobFixture &job, const QString &name, QRgb colour)
     const QString path = job.file(name);
     img.save(path, "PNG");
     return path;
-}
-
-// The document open in the writer stored with the job, Yes to its question.
-void storeDocument(const QString &type, const QString &text, const QStringList &photos)
-{
-    frmRichText *w = writer();
-    gDocumentType = type;
-    gDocumentOpen = true;
-    w->show();
-    w->myrtf1->setText(text);
-    gDocNeedsSaving = true;
-    for (const QString &photo : photos) {
-        w->myrtf1->setSelStart(int(text.indexOf(u':')) + 1);
-        insertPicture(photo);
-    }
-    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
-    QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
-}
-
-QByteArray utf16le(const QString &text)
-{
-    QByteArray b(text.size() * 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        qToLittleEndian(quint16(text[i].unicode()), b.data() + 2 * i);
-    return b;
 }
 
 // A cell of the detail costing's grids that holds what is left of a mark
@@ -152,12 +112,7 @@ QByteArray tst_JobFileLostLengths::madeJob()
     if (!showActive(desk))
         return {};
     nameTheCustomer(desk);
-    desk->OptDetailCost->setValue(true);
-    QTest::mouseClick(desk->cmdPricingMethod, Qt::LeftButton);
-    if (auto *costing = qobject_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost")))) {
-        typeOneLineOfEach(costing);
-        costing->cmdToolBar[0]->click(); // Back
-    }
+    priceOneLineOfEachInDetail(desk);
     typeTearOffRow(desk, QStringLiteral("$300.00"));
     storeDocument(QStringLiteral("Letter"), QStringLiteral("Dear Rosa,\r\nThe roof is done.\r\nYours, Sam"), {});
     storeDocument(QStringLiteral("Proposal"), QStringLiteral("Proposal for 41 Quarry Rd: the deck and the ridge."),
@@ -215,14 +170,9 @@ void tst_JobFileLostLengths::lostLengthIsTheFollowingPart()
     QVERIFY(gLetterSaved && gProposalSaved);
     QVERIFY(writer()->rtbRoof->Text().contains(QLatin1String("The roof is done.")));
 
-    ScriptedMessageBoxes boxes({yes ? MsgBoxResult::Yes : MsgBoxResult::No});
-    QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuSave"));
-    QCOMPARE(boxes.asked().size(), 1);
-    if (!yes) {
-        QCOMPARE(fileBytes(jobPath()), bytes);
+    const QByteArray saved = saveAnswering(desk, yes, bytes);
+    if (!yes || QTest::currentTestFailed())
         return;
-    }
-    const QByteArray saved = fileBytes(jobPath());
     QCOMPARE(saved.left(sector ? 2560 : kLengths), correct.left(sector ? 2560 : kLengths));
     // Priced in detail, as the costing's four grids tell.
     constexpr int kDetailPricingMode = 2966;

@@ -66,14 +66,6 @@ QByteArray partBytes(const QByteArray &job, Shape shape, int part, const QByteAr
     return job.mid(partAt(by, shape, part), 2 * qint64(lengthOf(by, shape, part)));
 }
 
-QByteArray utf16le(const QString &text)
-{
-    QByteArray b(text.size() * 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        qToLittleEndian(quint16(text[i].unicode()), b.data() + 2 * i);
-    return b;
-}
-
 // A phone's photo of a few bytes: a real JPEG.
 QByteArray tinyJpeg(QRgb colour)
 {
@@ -85,38 +77,6 @@ QByteArray tinyJpeg(QRgb colour)
     buffer.open(QIODevice::WriteOnly);
     img.save(&buffer, "JPEG", 80);
     return bytes;
-}
-
-// The document in the writer stored with the job, Yes to its question.
-void storeDocument(const QString &type, const QString &text, const QStringList &photos)
-{
-    frmRichText *w = writer();
-    gDocumentType = type;
-    gDocumentOpen = true;
-    w->show();
-    w->myrtf1->setText(text);
-    gDocNeedsSaving = true;
-    for (const QString &photo : photos) {
-        w->myrtf1->setSelStart(int(text.indexOf(u':')) + 1);
-        insertPicture(photo);
-    }
-    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
-    QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
-}
-
-// The job opened by File > Open in a fresh run; the boxes it showed.
-QList<AskedBox> openInAFreshRun(const QString &job)
-{
-    startFreshRun();
-    basCostingBlock::InstallCostingBlockHooks();
-    TEGDESK *desk = Forms::get<TEGDESK>();
-    if (!showActive(desk))
-        return {AskedBox{}};
-    Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(job)});
-    ScriptedMessageBoxes boxes;
-    if (!clickMenu(desk, "xxmnuFile", "xxmnuOpen"))
-        return {AskedBox{}};
-    return boxes.asked();
 }
 
 // The older layout of a job: its shared fields, no mark, the documents
@@ -183,14 +143,8 @@ QByteArray tst_JobFileShapes::madeJob(Shape shape)
         if (!showActive(desk))
             return {};
         nameTheCustomer(desk);
-        if (as == Detail) {
-            desk->OptDetailCost->setValue(true);
-            QTest::mouseClick(desk->cmdPricingMethod, Qt::LeftButton);
-            if (auto *costing = qobject_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost")))) {
-                typeOneLineOfEach(costing);
-                costing->cmdToolBar[0]->click(); // Back
-            }
-        }
+        if (as == Detail)
+            priceOneLineOfEachInDetail(desk);
         QStringList photos;
         if (as == Photos) {
             for (const QRgb colour : {qRgb(200, 120, 40), qRgb(40, 90, 160)}) {
@@ -310,14 +264,9 @@ void tst_JobFileShapes::damagedShapeOpensAndSaves()
     QVERIFY2(writer()->rtbRoof->Text().contains(QLatin1String("Yours, Sam")),
              qPrintable(writer()->rtbRoof->Text().left(400)));
 
-    ScriptedMessageBoxes boxes({yes ? MsgBoxResult::Yes : MsgBoxResult::No});
-    QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuSave"));
-    QCOMPARE(boxes.asked().size(), 1);
-    if (!yes) {
-        QCOMPARE(fileBytes(jobPath()), bytes);
+    const QByteArray saved = saveAnswering(desk, yes, bytes);
+    if (!yes || QTest::currentTestFailed())
         return;
-    }
-    const QByteArray saved = fileBytes(jobPath());
     // Read with zeros, the documents are written as the file held them
     // (the writer's start put back where the zeros took all of it).
     QByteArray wasDocuments = zerosInDocuments ? partBytes(bytes, s, Documents, correct) : documents;

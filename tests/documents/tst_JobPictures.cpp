@@ -83,14 +83,6 @@ QString withDamagedCount(const QString &documents, const QString &damage)
     return documents.left(at + 4) + count + documents.mid(at + 4 + digits);
 }
 
-QByteArray utf16le(const QString &text)
-{
-    QByteArray b(text.size() * 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        qToLittleEndian(quint16(text[i].unicode()), b.data() + 2 * i);
-    return b;
-}
-
 qint32 lengthAt(const QByteArray &job, int offset)
 {
     return qFromLittleEndian<qint32>(job.constData() + offset);
@@ -173,20 +165,6 @@ QByteArray damagedJob(QByteArray job, const QString &damage)
     else if (damage == QLatin1String("the costing's length one more"))
         putLength(job, 3048, lengthAt(job, 3048) + 1);
     return job;
-}
-
-// The job opened by File > Open in a fresh run; the boxes it showed.
-QList<AskedBox> openInAFreshRun(const QString &job)
-{
-    startFreshRun();
-    TEGDESK *desk = Forms::get<TEGDESK>();
-    if (!showActive(desk))
-        return {AskedBox{}};
-    Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(job)});
-    ScriptedMessageBoxes boxes;
-    if (!clickMenu(desk, "xxmnuFile", "xxmnuOpen"))
-        return {AskedBox{}};
-    return boxes.asked();
 }
 
 } // namespace

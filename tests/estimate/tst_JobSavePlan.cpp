@@ -33,14 +33,6 @@ const QString kReplacesDocuments = QStringLiteral("Saving replaces them with the
 const QString kKeepsCosting = QStringLiteral("Saving keeps the costing as the file holds it.");
 const QString kReplacesCosting = QStringLiteral("Saving replaces it with the costing typed since the job was opened");
 
-QByteArray utf16le(const QString &text)
-{
-    QByteArray b(text.size() * 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        qToLittleEndian(quint16(text[i].unicode()), b.data() + 2 * i);
-    return b;
-}
-
 QString textOf(const QByteArray &utf16)
 {
     return QString::fromUtf16(reinterpret_cast<const char16_t *>(utf16.constData()), utf16.size() / 2);
@@ -69,21 +61,6 @@ QByteArray damaged(QByteArray job, bool costingToo)
         job.replace(costing + 2 * 4, 2, utf16le(QStringLiteral("X")));
     }
     return job.replace(documents, 6, utf16le(QStringLiteral("z\\q")));
-}
-
-// The job opened by File > Open in a fresh run; the boxes it showed.
-QList<AskedBox> openInAFreshRun(const QString &job)
-{
-    startFreshRun();
-    basCostingBlock::InstallCostingBlockHooks();
-    TEGDESK *desk = Forms::get<TEGDESK>();
-    if (!showActive(desk))
-        return {AskedBox{}};
-    Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(job)});
-    ScriptedMessageBoxes boxes;
-    if (!clickMenu(desk, "xxmnuFile", "xxmnuOpen"))
-        return {AskedBox{}};
-    return boxes.asked();
 }
 
 QString prompts(const QList<AskedBox> &asked)

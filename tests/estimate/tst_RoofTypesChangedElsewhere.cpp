@@ -14,6 +14,7 @@
 #include "platform/files/EncodedFile.h"
 #include "platform/system/msgbox.h"
 #include "support/ActiveWindow.h"
+#include "support/AskedBoxes.h"
 #include "support/GridClicks.h"
 
 #include <QtTest>
@@ -81,15 +82,10 @@ QString faultOfQuestion(const ScriptedMessageBoxes &boxes, const QString &path, 
 {
     if (boxes.asked().size() != 1)
         return QStringLiteral("%1 boxes").arg(boxes.asked().size());
-    const AskedBox &box = boxes.asked()[0];
-    for (const QString &part : {QStringLiteral("The file \"%1\" has changed since").arg(QDir::toNativeSeparators(path)),
-                                QStringLiteral("the roof type \"Slate\""), QStringLiteral("the row \"%1\"").arg(row),
-                                QStringLiteral("No leaves the file as it is")})
-        if (!box.prompt.contains(part))
-            return QStringLiteral("\"%1\" not in: %2").arg(part, box.prompt);
-    if (!(box.style & MsgBoxStyle::vbDefaultButton2) || !(box.style & MsgBoxStyle::vbYesNo))
-        return QStringLiteral("not Yes/No with No by default: %1").arg(box.style);
-    return QString();
+    return faultOfChangedFileBox(boxes.asked()[0],
+                                 {QStringLiteral("The file \"%1\" has changed since").arg(QDir::toNativeSeparators(path)),
+                                  QStringLiteral("the roof type \"Slate\""), QStringLiteral("the row \"%1\"").arg(row),
+                                  QStringLiteral("No leaves the file as it is")});
 }
 
 } // namespace

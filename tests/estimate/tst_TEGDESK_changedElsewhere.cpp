@@ -18,6 +18,7 @@
 #include "support/FreshRun.h"
 #include "support/KeyedBoxes.h"
 #include "support/TempFiles.h"
+#include "support/JobRecord.h"
 
 #include <QAction>
 #include <QDir>
@@ -35,13 +36,7 @@ const QString kJob = QStringLiteral("Able 1 Elm St.bid");
 
 basRtfRandom::BidRecord ableRecord()
 {
-    basRtfRandom::BidRecord r;
-    r.LayoutMark = QStringLiteral("10");
-    r.LastName = QStringLiteral("Able");
-    r.FirstName = QStringLiteral("Ann");
-    r.Address = QStringLiteral("1 Elm St");
-    r.SaveByMode = 1;
-    return r;
+    return jobRecordFor(QStringLiteral("Able"), QStringLiteral("Ann"), QStringLiteral("1 Elm St"));
 }
 
 // The job file as the other copy's Save leaves it: read, the note typed, written.

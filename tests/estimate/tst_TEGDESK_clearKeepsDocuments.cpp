@@ -15,10 +15,12 @@
 #include "platform/controls/ListBox.h"
 #include "platform/runtime/clock.h"
 #include "platform/richtext/RichTextBox.h"
+#include "support/AddressBookFolder.h"
 #include "support/AddressBookWindow.h"
 #include "support/AppMain.h"
 #include "support/GridClicks.h"
 #include "support/JobPhotos.h"
+#include "support/JobRecord.h"
 #include "support/DeskTyping.h"
 
 #include <QtEndian>
@@ -30,14 +32,6 @@ namespace {
 
 const QString kLetter = QStringLiteral("Dear Rosa,\r\nThe valley before and after: \r\nYours, Sam");
 const int kDocuments = 0; // the first part after the record
-
-QByteArray utf16le(const QString &text)
-{
-    QByteArray b(text.size() * 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        qToLittleEndian(quint16(text[i].unicode()), b.data() + 2 * i);
-    return b;
-}
 
 // A part's bytes, where the record's lengths put it.
 QByteArray partBytes(const QByteArray &job, int part)
@@ -69,20 +63,6 @@ QByteArray unreadable(QByteArray job)
 QString briscoJob()
 {
     return gDataRoot + QStringLiteral("/Brisco 2 B St.bid");
-}
-
-// The job opened by File > Open in a fresh run; the boxes it showed.
-QList<AskedBox> openInAFreshRun(const QString &job)
-{
-    startFreshRun();
-    TEGDESK *desk = Forms::get<TEGDESK>();
-    if (!showActive(desk))
-        return {AskedBox{QStringLiteral("not shown"), 0, {}, {}, 0}};
-    Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(job)});
-    ScriptedMessageBoxes boxes;
-    if (!clickMenu(desk, "xxmnuFile", "xxmnuOpen"))
-        return {AskedBox{QStringLiteral("no menu"), 0, {}, {}, 0}};
-    return boxes.asked();
 }
 
 // The Document Manager as the user reads it: name, amount, date.
@@ -367,12 +347,7 @@ void tst_TEGDESK_clearKeepsDocuments::writersEditSurvivesTheNo()
     writeFile(jobPath(), made);
     QFile::remove(briscoJob());
     QCOMPARE(openInAFreshRun(jobPath()).size(), 0);
-    CustomerRecord brisco = CustomerRecord::blank();
-    brisco.Category = QStringLiteral("L");
-    brisco.LastName = QStringLiteral("Brisco");
-    brisco.FirstName = QStringLiteral("Tom");
-    brisco.Street = QStringLiteral("2 B St");
-    putFile(CustomerFile::DefaultPath(), brisco.encode());
+    bookHoldsBrisco();
     TEGDESK *desk = Forms::get<TEGDESK>();
     {
         ScriptedMessageBoxes none;
@@ -647,12 +622,7 @@ void tst_TEGDESK_clearKeepsDocuments::writersCloseKeepsEmptySections_data()
 void tst_TEGDESK_clearKeepsDocuments::writersCloseKeepsEmptySections()
 {
     QFETCH(QString, way);
-    BidRecord r;
-    r.LayoutMark = QStringLiteral("10");
-    r.LastName = QStringLiteral("Delgado");
-    r.FirstName = QStringLiteral("Rosa");
-    r.Address = QStringLiteral("41 Quarry Rd");
-    r.SaveByMode = 1;
+    BidRecord r = jobRecordFor(QStringLiteral("Delgado"), QStringLiteral("Rosa"), QStringLiteral("41 Quarry Rd"));
     RichTextBox sections;
     sections.setText(QStringLiteral("xxEnd of Proposal\r\nxxEnd of Invoice\r\nxxEnd of Change Order\r\n"
                                     "xxEnd of Letter\r\nxxEnd of Certificate"));

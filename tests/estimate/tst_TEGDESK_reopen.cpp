@@ -34,6 +34,7 @@
 #include "support/GridClicks.h"
 #include "support/TempFiles.h"
 #include "support/TypeLetters.h"
+#include "support/JobRecord.h"
 #include "platform/controls/CodePageGuard.h"
 
 #include <QApplication>
@@ -426,12 +427,8 @@ void tst_TEGDESK_reopen::lettersTheFilesCannotHoldAreRefused()
 void tst_TEGDESK_reopen::olderJobHoldingQuestionMarksKeepsItsName()
 {
     const QString name = QStringLiteral("Wa\u0142\u0119sa 1 Gda\u0144sk St.bid");
-    basRtfRandom::BidRecord r;
-    r.LayoutMark = QStringLiteral("10");
-    r.LastName = QStringLiteral("Wa??sa");
-    r.FirstName = QStringLiteral("Lech");
-    r.Address = QStringLiteral("1 Gda?sk St");
-    r.SaveByMode = 1;
+    basRtfRandom::BidRecord r =
+        jobRecordFor(QStringLiteral("Wa??sa"), QStringLiteral("Lech"), QStringLiteral("1 Gda?sk St"));
     WriteJobFileStrings(root() + "/" + name, r, QString(), QString(), QString());
     TEGDESK *w = desk();
     ScriptedMessageBoxes boxes;
@@ -528,12 +525,7 @@ void tst_TEGDESK_reopen::captionFollowsTheOpenJob()
 
 void tst_TEGDESK_reopen::reopenedListsKeepEveryEntry()
 {
-    BidRecord r;
-    r.LayoutMark = QStringLiteral("10");
-    r.LastName = QStringLiteral("Vale");
-    r.FirstName = QStringLiteral("Kit");
-    r.Address = QStringLiteral("3 Rue");
-    r.SaveByMode = 1;
+    BidRecord r = jobRecordFor(QStringLiteral("Vale"), QStringLiteral("Kit"), QStringLiteral("3 Rue"));
     r.ValleyString = QStringLiteral("16.4,0,16.4,");
     r.Box1String = QStringLiteral("44.5,30,0,12.25,");
     r.Box2String = QStringLiteral("26,18.5,7,10,");

@@ -23,6 +23,7 @@
 #include "platform/system/msgbox.h"
 #include "support/ActiveWindow.h"
 #include "support/AppFolder.h"
+#include "support/BackupFolders.h"
 #include "support/FreshRun.h"
 #include "support/DetailLines.h"
 #include "support/GridClicks.h"
@@ -748,13 +749,7 @@ void tst_frmOptionsDetailCost::restoredSettingsLeaveTheOpenJob()
     // The flash drive, its copy of the settings newer than the computer's.
     TempFolder stick;
     QVERIFY(stick.reset());
-    Volume v;
-    v.root = stick.path() + "/E";
-    v.fileSystemType = "vfat";
-    v.removable = v.ready = true;
-    v.freeBytes = 9000000;
-    v.totalBytes = 16000000000LL;
-    QDir().mkpath(v.root + "/FileBackups");
+    const Volume v = flashDriveAt(stick.path() + "/E");
     putFile(v.root + "/FileBackups/Appsettings.ini", kDriveSettings);
     putFile(v.root + "/FileBackups/Words.ini", "drive");
     putFile(v.root + "/FileBackups/Zip.txt", "drive");

@@ -31,3 +31,16 @@ inline void emptyLaborAndMiscLists()
     putFile(gMyPath + "/LaborData.dat", QByteArray());
     putFile(gMyPath + "/MiscOther.dat", QByteArray());
 }
+
+// A run with the detail costing as its pricing: past the first start, jobs
+// saved by the customer's last name, no job loaded, no copies to a flash
+// drive on their own and the price list as read.
+inline void startInDetailPricing()
+{
+    gFirstRun = false;
+    gSaveByMode = 1;
+    gDetailPricingMode = true;
+    gSavedBidLoaded = false;
+    gAutoFlashDataUpdates = false;
+    gPriceListChanged = false;
+}

@@ -3,6 +3,7 @@
 #include "platform/system/msgbox.h"
 
 #include <QString>
+#include <QStringList>
 
 // How many of the boxes asked bore that title.
 inline int countTitled(const ScriptedMessageBoxes &boxes, const QString &title)
@@ -20,4 +21,17 @@ inline int countStarting(const ScriptedMessageBoxes &boxes, const QString &start
     for (const AskedBox &b : boxes.asked())
         n += b.prompt.startsWith(start);
     return n;
+}
+
+// What is wrong with a save's question about a file changed since it was
+// read: a part of its prompt missing, or not Yes/No with No by default.
+// Empty when the box is right.
+inline QString faultOfChangedFileBox(const AskedBox &box, const QStringList &parts)
+{
+    for (const QString &part : parts)
+        if (!box.prompt.contains(part))
+            return QStringLiteral("\"%1\" not in: %2").arg(part, box.prompt);
+    if (!(box.style & MsgBoxStyle::vbDefaultButton2) || !(box.style & MsgBoxStyle::vbYesNo))
+        return QStringLiteral("not Yes/No with No by default: %1").arg(box.style);
+    return QString();
 }

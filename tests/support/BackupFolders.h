@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "options/frmOptions.h"
 #include "options/frmShowDriveInfo.h"
+#include "platform/files/volumes.h"
 
 #include <QDir>
 #include <QString>
@@ -18,4 +19,18 @@ inline void useBackupFolders(const QString &root)
     gAutoFlashDataUpdates = gAutoFlashBidUpdates = false;
     frmShowDriveInfo::state() = {};
     frmOptions::state() = {};
+}
+
+// A flash drive at root (its path when mounted): FAT, ready, 16 GB with
+// 9 MB free, and the options' FileBackups folder already on it.
+inline Volume flashDriveAt(const QString &root)
+{
+    Volume v;
+    v.root = root;
+    v.fileSystemType = "vfat";
+    v.removable = v.ready = true;
+    v.freeBytes = 9000000;
+    v.totalBytes = 16000000000LL;
+    QDir().mkpath(v.root + "/FileBackups");
+    return v;
 }

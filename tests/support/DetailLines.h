@@ -3,8 +3,12 @@
 // material, a labour line and a Misc/Other line, each ended with Enter, then
 // leaves the last editor by clicking the totals.
 #include "costing/frmDetailCost.h"
+#include "estimate/TEGDESK.h"
+#include "platform/controls/ClikpadButton.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/controls/OptionButton.h"
 #include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
 #include "support/GridClicks.h"
 
 #include <QtTest>
@@ -31,4 +35,17 @@ inline void typeOneLineOfEach(frmDetailCost *d)
     enterInCell(d->txtSubcontract, "Permit");
     enterInCell(d->txtSubcontract, "185");
     scrollAndClickCell(d->gridJobCostTotal, 8, 3, false);
+}
+
+// The job priced in detail from the estimate: the detail costing chosen,
+// one line of each kind typed into it and Back; nothing typed where the
+// costing did not open.
+inline void priceOneLineOfEachInDetail(TEGDESK *desk)
+{
+    desk->OptDetailCost->setValue(true);
+    QTest::mouseClick(desk->cmdPricingMethod, Qt::LeftButton);
+    if (auto *costing = qobject_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost")))) {
+        typeOneLineOfEach(costing);
+        costing->cmdToolBar[0]->click(); // Back
+    }
 }

@@ -2,6 +2,7 @@
 
 // What a contractor keeps with a job: phone photos made to size, inserted
 // by Insert a picture, and the job opened again in a fresh run.
+#include "costing/basCostingBlock.h"
 #include "editor/frmRichText.h"
 #include "estimate/DeskFixture.h"
 #include "estimate/TEGDESK.h"
@@ -23,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QtEndian>
 #include <QtTest>
 
 #include <cmath>
@@ -105,6 +107,49 @@ inline frmRichText *writer()
     return Forms::get<frmRichText>();
 }
 
+// A text as a job's file holds it: UTF-16, low byte first.
+inline QByteArray utf16le(const QString &text)
+{
+    QByteArray b(text.size() * 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        qToLittleEndian(quint16(text[i].unicode()), b.data() + 2 * i);
+    return b;
+}
+
+// The job opened by File > Open in a fresh run; the boxes it showed (one
+// saying what failed where the estimate or its menu could not be reached).
+inline QList<AskedBox> openInAFreshRun(const QString &job)
+{
+    startFreshRun();
+    basCostingBlock::InstallCostingBlockHooks();
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    if (!showActive(desk))
+        return {AskedBox{QStringLiteral("not shown"), 0, {}, {}, 0}};
+    Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(job)});
+    ScriptedMessageBoxes boxes;
+    if (!clickMenu(desk, "xxmnuFile", "xxmnuOpen"))
+        return {AskedBox{QStringLiteral("no menu"), 0, {}, {}, 0}};
+    return boxes.asked();
+}
+
+// The document in the writer stored with the job, Yes to its question;
+// each photo inserted just after the text's first colon.
+inline void storeDocument(const QString &type, const QString &text, const QStringList &photos)
+{
+    frmRichText *w = writer();
+    gDocumentType = type;
+    gDocumentOpen = true;
+    w->show();
+    w->myrtf1->setText(text);
+    gDocNeedsSaving = true;
+    for (const QString &photo : photos) {
+        w->myrtf1->setSelStart(int(text.indexOf(u':')) + 1);
+        insertPicture(photo);
+    }
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+    QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
+}
+
 // Names the customer, so that a save goes through without a question.
 inline void nameTheCustomer(TEGDESK *desk)
 {
@@ -143,6 +188,21 @@ inline void typeTearOffRow(TEGDESK *desk, const QString &total = {})
 inline QString jobPath()
 {
     return gDataRoot + QStringLiteral("/Delgado 41 Quarry Rd.bid");
+}
+
+// File > Save with its one question answered Yes or No, a No leaving the
+// job's file byte for byte as `before`; what the file then holds. The
+// caller returns when the test has failed.
+inline QByteArray saveAnswering(TEGDESK *desk, bool yes, const QByteArray &before)
+{
+    ScriptedMessageBoxes boxes({yes ? MsgBoxResult::Yes : MsgBoxResult::No});
+    [&] {
+        QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuSave"));
+        QCOMPARE(boxes.asked().size(), 1);
+        if (!yes)
+            QCOMPARE(fileBytes(jobPath()), before);
+    }();
+    return fileBytes(jobPath());
 }
 
 // A data folder for the estimate and the writer, jobs saved in it, no
