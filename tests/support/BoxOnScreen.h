@@ -60,10 +60,11 @@ inline QStringList faultsAfterMinimising(QWidget *box, QWidget *owner)
     box->installEventFilter(&seen);
     if (!xdotool(QStringLiteral("windowminimize %1").arg(box->winId())) || !WindowManagerSync::caughtUp())
         faults << QStringLiteral("could not ask the window manager");
-    else if (!guard)
-        return faults << QStringLiteral("box gone");
-    else if (!seen.seen)
+    // The state change comes in its own events, after the manager's reply.
+    else if (!QTest::qWaitFor([&] { return !guard || seen.seen; }, 60000))
         faults << QStringLiteral("the window manager never minimised the box");
+    if (!guard)
+        return faults << QStringLiteral("box gone");
     box->removeEventFilter(&seen);
 
     auto allBack = [&] {
