@@ -10,6 +10,7 @@
 #include "estimate/RecentIniFile.h"
 #include "platform/files/IniEncoding.h"
 #include "platform/files/RegularFile.h"
+#include "platform/files/FileLock.h"
 #include "platform/files/ProfileTransaction.h"
 #include "platform/files/folders.h"
 #include "platform/files/savefile.h"
@@ -166,6 +167,8 @@ void TEGDESK::SaveRecent()
     const QString path = RecentIniPath();
     if (entries == mRecentWritten && QFileInfo::exists(path))
         return;
+    // Another copy's merge waits until this one's list is in place.
+    const savefile::FileLock turn(path);
     QStringList onFile = mRecentWritten;
     if (QFileInfo::exists(path)) {
         onFile = entriesOnFile(path);

@@ -1,6 +1,7 @@
 // A file's version as a window read it, and the one rule every rewrite of
 // a file from an earlier read goes through (EncodedFile::rewrite).
 #include "platform/files/EncodedFile.h"
+#include "platform/files/FileLock.h"
 
 #include "platform/files/RegularFile.h"
 #include "platform/files/savefile.h"
@@ -328,9 +329,14 @@ Rewrite rewrite(const QString &path, const Version &asRead, Kind kindRead, const
         if (!bytes)
             return out;
         // The moment of writing: nothing runs between this look and the
-        // write. A file removed is written anew, and what is no file is
-        // refused by the writer, named.
+        // write, and another copy of the program that rewrites the file
+        // waits its turn. A file removed is written anew, and what is no
+        // file is refused by the writer, named.
+        std::optional<savefile::FileLock> turn;
+        turn.emplace(path);
         if (RegularFile::kindOf(path) == RegularFile::Kind::Regular && changedSince(path, against)) {
+            // Not held while the user answers.
+            turn.reset();
             const Overwrite over = overwrite(path, against, kindRead, text, what);
             if (!over.go)
                 return out;
