@@ -1,6 +1,7 @@
 #include "platform/files/ProfileTransaction.h"
 
 #include "platform/files/EncodedFile.h"
+#include "platform/files/FileLock.h"
 #include "platform/files/ProfileCache.h"
 #include "platform/files/savefile.h"
 
@@ -41,6 +42,16 @@ bool refused(const ProfileTransaction::Text &text, savefile::Failure &failure)
     return false;
 }
 
+// The file on disk is no longer the one the transaction read: another
+// program wrote it meanwhile.
+bool changedSinceLoad(const QString &path, const ProfileTransaction::Text &text)
+{
+    ProfileCache::forget();
+    const ProfileCache::Content now = ProfileCache::read(path);
+    return now.exists != text.existed || now.readable != text.readable || now.encoding != text.encoding
+           || now.working != text.original;
+}
+
 } // namespace
 
 ProfileTransaction::ProfileTransaction(const QString &path) : m_path(path)
@@ -70,17 +81,38 @@ bool ProfileTransaction::commit(savefile::Failure &failure)
     if (!m_open || !m_outer)
         return true;
     m_open = false;
-    const Text text = open().take(keyOf(m_path));
+    Text text = open().take(keyOf(m_path));
     if (text.writeRefused)
         return refused(text, failure);
     if (!text.loaded || (text.exists == text.existed && text.bytes == text.original))
         return true;
+    // Another copy of the program writing the file waits until this one's
+    // text is in place.
+    const savefile::FileLock turn(m_path);
+    if (changedSinceLoad(m_path, text)) {
+        const QString key = keyOf(m_path);
+        open().insert(key, Text{});
+        open()[key].replaying = true;
+        for (const std::function<void()> &change : text.changes)
+            change();
+        text = open().take(key);
+        if (text.writeRefused)
+            return refused(text, failure);
+        if (!text.loaded || (text.exists == text.existed && text.bytes == text.original))
+            return true;
+    }
     ProfileCache::forget();
     const bool written = savefile::writeWhole(m_path, IniEncoding::toFile(text.encoding, text.bytes), failure);
     ProfileCache::forget();
     if (written)
         EncodedFile::wrote(m_path, text.encoding, true);
     return written;
+}
+
+void ProfileTransaction::keepChange(const QString &path, std::function<void()> change)
+{
+    if (Text *text = pending(path); text && !text->replaying)
+        text->changes.append(std::move(change));
 }
 
 ProfileTransaction::Text *ProfileTransaction::pending(const QString &path)

@@ -4,7 +4,10 @@
 #include "platform/files/savefile.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+
+#include <functional>
 
 // Several changes to one settings file in one rewrite. While a transaction
 // on a path is open, every private-profile call on that path (from this
@@ -13,6 +16,9 @@
 // only when its bytes changed. A transaction opened on a path that already
 // has one joins it, and the outer one writes. Code that copies the file
 // while a transaction is open copies it as it was before: commit first.
+// Another program that wrote the file since the transaction read it keeps
+// its change: the transaction's changes are made again on the file as it
+// stands, at a moment no other copy of the program writes it.
 class ProfileTransaction {
 public:
     explicit ProfileTransaction(const QString &path);
@@ -41,7 +47,12 @@ public:
         bool sure = true;       // the file's bytes told their encoding
         QByteArray bytes;
         QByteArray original;
+        // The changes asked, to make again on the file as it stands.
+        QList<std::function<void()>> changes;
+        bool replaying = false;
     };
+    // A change asked of path: kept by its open transaction, if any.
+    static void keepChange(const QString &path, std::function<void()> change);
     // The text of the transaction open on path in this thread, or null.
     static Text *pending(const QString &path);
 

@@ -1,6 +1,7 @@
 #include "platform/files/privateprofile.h"
 
 #include "platform/files/EncodedFile.h"
+#include "platform/files/FileLock.h"
 #include "platform/files/IniEncoding.h"
 #include "platform/files/ProfileCache.h"
 #include "platform/files/RegularFile.h"
@@ -525,6 +526,20 @@ QByteArray withKey(const Bytes &f, const QString &section, const QString &key, c
     return withLineAt(f, lastKeyLine(f, *header).next, f.encoded(key + u'=') + f.encodedValue(value));
 }
 
+// A change outside a transaction reads and writes the file at a moment no
+// other copy of the program writes it; one inside waits for the commit.
+class Turn {
+public:
+    explicit Turn(const QString &path)
+    {
+        if (!ProfileTransaction::pending(path))
+            m_lock.emplace(path);
+    }
+
+private:
+    std::optional<savefile::FileLock> m_lock;
+};
+
 savefile::Failure &lastFailure()
 {
     thread_local savefile::Failure failure;
@@ -668,7 +683,9 @@ bool WritePrivateProfileString(const QString &section, const QString &key,
         ProfileCache::forget(); // also the flush: the next read looks again
         return false;
     }
+    ProfileTransaction::keepChange(path, [=] { WritePrivateProfileString(section, key, value, path); });
     changeAsked();
+    const Turn turn(path);
     const Bytes f(path);
     if (!f.readable)
         return unreadable(path);
@@ -742,7 +759,9 @@ bool RemovePrivateProfileKeys(const QList<std::pair<QString, QStringList>> &keys
         return true;
     if (path.isEmpty())
         return false;
+    ProfileTransaction::keepChange(path, [=] { RemovePrivateProfileKeys(keys, path); });
     changeAsked();
+    const Turn turn(path);
     const Bytes f(path);
     if (!f.readable)
         return unreadable(path);
@@ -784,7 +803,9 @@ bool RenamePrivateProfileSection(const QString &oldName, const QString &newName,
     const QString to = trimBlanks(argument(newName));
     if (from.isEmpty() || to.isEmpty() || path.isEmpty())
         return false;
+    ProfileTransaction::keepChange(path, [=] { RenamePrivateProfileSection(oldName, newName, path); });
     changeAsked();
+    const Turn turn(path);
     const Bytes f(path);
     if (!f.exists || !f.readable)
         return unreadable(path);
@@ -800,7 +821,9 @@ bool ReplacePrivateProfileSectionKeys(const QString &section, const QList<std::p
     const QString s = trimBlanks(argument(section));
     if (s.isEmpty() || path.isEmpty())
         return false;
+    ProfileTransaction::keepChange(path, [=] { ReplacePrivateProfileSectionKeys(section, keys, path); });
     changeAsked();
+    const Turn turn(path);
     const Bytes f(path);
     if (!f.readable)
         return unreadable(path);
@@ -938,7 +961,9 @@ bool ReplacePrivateProfileKeysInPlace(const QString &section, const QList<std::p
     const QString s = trimBlanks(argument(section));
     if (s.isEmpty() || path.isEmpty())
         return false;
+    ProfileTransaction::keepChange(path, [=] { ReplacePrivateProfileKeysInPlace(section, keys, replaced, ends, path); });
     changeAsked();
+    const Turn turn(path);
     const Bytes f(path);
     if (!f.readable)
         return unreadable(path);
