@@ -8,6 +8,7 @@
 #include "estimate/basRtfRandom.h"
 #include "options/Backuper.h"
 #include "platform/files/EncodedFile.h"
+#include "platform/files/FileLock.h"
 #include "platform/runtime/Currency.h"
 #include "ui/MoneyColumns.h"
 
@@ -965,8 +966,9 @@ private:
     JobBinding mJob;
     // Right before a Save writes target: the open job's own file changed
     // elsewhere since is asked about, No by default; No stops the save
-    // (SaveStopped), the job still on screen and unsaved.
-    void askIfJobFileChanged(const QString &target) const;
+    // (SaveStopped), the job still on screen and unsaved. Returns with turn
+    // held: another copy of the program saves the file only after the write.
+    void askIfJobFileChanged(const QString &target, std::optional<savefile::FileLock> &turn) const;
     // What did not fit in the job file as it was read: its Save asks first.
     QList<JobReadDamage> mJobReadDamage;
     // A part the reader could not read as its kind, as the file held it:

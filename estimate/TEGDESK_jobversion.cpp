@@ -4,6 +4,7 @@
 #include "estimate/TEGDESK.h"
 
 #include "platform/files/EncodedFile.h"
+#include "platform/files/FileLock.h"
 #include "platform/files/RegularFile.h"
 
 #include <QFileInfo>
@@ -21,13 +22,21 @@ bool mayWriteOverChangedJob(const QString &path)
 
 } // namespace
 
-void TEGDESK::askIfJobFileChanged(const QString &target) const
+void TEGDESK::askIfJobFileChanged(const QString &target, std::optional<savefile::FileLock> &turn) const
 {
     // Another job's file is asked about as such before the save starts; a
     // file removed since is written anew, and what is no file the writer names.
-    if (!isJobFile(target) || RegularFile::kindOf(target) != RegularFile::Kind::Regular
-        || !EncodedFile::changedSince(target, mJob.version()))
-        return;
-    if (!mayWriteOverChangedJob(target))
-        throw SaveStopped();
+    EncodedFile::Version against = mJob.version();
+    for (;;) {
+        turn.emplace(target);
+        if (!isJobFile(target) || RegularFile::kindOf(target) != RegularFile::Kind::Regular
+            || !EncodedFile::changedSince(target, against))
+            return;
+        // Yes is for the file the question named: a change landing while it
+        // is asked is asked about again.
+        against = EncodedFile::stampOf(target);
+        turn.reset();
+        if (!mayWriteOverChangedJob(target))
+            throw SaveStopped();
+    }
 }

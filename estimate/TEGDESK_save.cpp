@@ -568,7 +568,8 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
         if (!bfromFileSave)
             MyFile = RootFile(MyFile);
         line = 160;
-        askIfJobFileChanged(MyFile);
+        std::optional<savefile::FileLock> turn;
+        askIfJobFileChanged(MyFile, turn);
         const QString &costing =
             plan.costing() == JobSavePlan::Source::AsFileHeld ? *mKeptCosting : gDetailCostData;
         if (plan.documents() == JobSavePlan::Source::AsFileHeld)
@@ -581,6 +582,7 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
         mJob.saved(MyFile, BuildJobFileName(false), *documentsGo,
                    mKeptDocuments || writer->StoreHoldsADocument());
         mJob.setVersion(EncodedFile::stampOf(MyFile));
+        turn.reset();
         keepPlannedParts(plan, *documentsGo);
         // Change marks go only once the file holds the job.
         costingBlockWritten(gDetailPricingMode);

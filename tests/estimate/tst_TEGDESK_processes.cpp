@@ -1,12 +1,18 @@
 // Two running programs at one data folder saving jobs at the same moment:
-// the recent-files list keeps every job either of them saved. The other
-// program is this test program run again.
+// the recent-files list keeps every job either of them saved, and one job
+// open in both is never written by both unasked. The other program is this
+// test program run again.
 #include "app/globals.h"
 #include "estimate/TEGDESK.h"
+#include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
+#include "platform/system/dialogs.h"
+#include "platform/system/msgbox.h"
+#include "support/ActiveWindow.h"
 #include "support/AppFolder.h"
 #include "support/ChildProgram.h"
 #include "support/FreshRun.h"
+#include "support/JobRecord.h"
 #include "support/TempFiles.h"
 
 #include <QtTest>
@@ -28,7 +34,10 @@ TEGDESK *startIn(const QString &folder)
     startFreshRun();
     gDataRoot = folder;
     gMyPath = folder + QStringLiteral("/AppFolder");
-    return Forms::get<TEGDESK>();
+    TEGDESK *w = Forms::get<TEGDESK>();
+    if (!showActive(w))
+        qWarning("estimate window not active");
+    return w;
 }
 
 void saveFour(TEGDESK *w, const QString &who, int round)
@@ -38,6 +47,52 @@ void saveFour(TEGDESK *w, const QString &who, int round)
 }
 
 // Each round, once told to go, it saves its four jobs and says so.
+const QString kJob = QStringLiteral("Able 1 Elm St.bid");
+
+bool readLineIn(char *line, int size)
+{
+    return std::fgets(line, size, stdin) != nullptr;
+}
+
+void say(const char *line)
+{
+    std::puts(line);
+    std::fflush(stdout);
+}
+
+void openJob(TEGDESK *w)
+{
+    Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(gDataRoot + u'/' + kJob)});
+    QTest::keyClick(w, Qt::Key_O, Qt::ControlModifier);
+}
+
+// The job's Save as the user makes it, No to any question: true when it
+// wrote with no question asked.
+bool saveUnasked(TEGDESK *w, TextBox *box, const QString &typed)
+{
+    box->setText(typed);
+    ScriptedMessageBoxes no({MsgBoxResult::No, MsgBoxResult::No});
+    QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+    return no.asked().isEmpty() && gLastSaveSucceeded;
+}
+
+// Told "open", it opens the job; told "go", it saves a note in it and says
+// whether it wrote unasked.
+int otherSavingTheJob(const QStringList &arguments)
+{
+    TEGDESK *w = startIn(arguments.value(1));
+    say("ready");
+    char line[16];
+    for (int round = 0; readLineIn(line, sizeof line) && QByteArray(line).startsWith("open"); ++round) {
+        openJob(w);
+        say("opened");
+        if (!readLineIn(line, sizeof line))
+            return 1;
+        say(saveUnasked(w, w->txtNotes, QStringLiteral("Note %1").arg(round)) ? "wrote" : "asked");
+    }
+    return 0;
+}
+
 int other(const QStringList &arguments)
 {
     TEGDESK *w = startIn(arguments.value(1));
@@ -71,6 +126,7 @@ class tst_TEGDESK_processes : public QObject {
 private slots:
     void cleanup() { unloadAllAnsweringNo(); }
     void jobsSavedAtOnceAreAllListed();
+    void oneJobSavedAtOnceIsAskedAbout();
 
 private:
     TempFolder m_dir;
@@ -101,12 +157,43 @@ void tst_TEGDESK_processes::jobsSavedAtOnceAreAllListed()
     QVERIFY2(lost.isEmpty(), qPrintable(lost.join("\n")));
 }
 
+// Round by round both programs open the job and save their own change of
+// it at the same moment: one writes, the other is asked (and says No), or
+// the second reads after the first wrote. Never both unasked.
+void tst_TEGDESK_processes::oneJobSavedAtOnceIsAskedAbout()
+{
+    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf", "PriceList.ini"}));
+    basRtfRandom::BidRecord able = jobRecordFor(QStringLiteral("Able"), QStringLiteral("Ann"), QStringLiteral("1 Elm St"));
+    basRtfRandom::WriteJobFileStrings(gDataRoot + u'/' + kJob, able, QString(), QString(), QString());
+    ChildProgram child(QStringLiteral("save job"), {m_dir.path()});
+    QCOMPARE(child.readLine(), QByteArray("ready"));
+    TEGDESK *w = startIn(m_dir.path());
+    QStringList both;
+    for (int round = 0; round < kRounds; ++round) {
+        child.say("open");
+        QCOMPARE(child.readLine(), QByteArray("opened"));
+        openJob(w);
+        QCOMPARE(w->txtLname->Text(), QStringLiteral("Able"));
+        child.say("go");
+        const bool wrote = saveUnasked(w, w->txtCity, QStringLiteral("City %1").arg(round));
+        const QByteArray theirs = child.readLine();
+        QVERIFY(theirs == "wrote" || theirs == "asked");
+        if (wrote && theirs == "wrote")
+            both << QString::number(round);
+    }
+    child.say("end");
+    QVERIFY(child.finished());
+    QVERIFY2(both.isEmpty(), qPrintable(QStringLiteral("both wrote unasked in rounds ") + both.join(", ")));
+}
+
 int main(int argc, char **argv)
 {
     const QString role = ChildProgram::role();
     QApplication app(argc, argv);
     if (role == QLatin1String("other"))
         return other(app.arguments());
+    if (role == QLatin1String("save job"))
+        return otherSavingTheJob(app.arguments());
     tst_TEGDESK_processes t;
     return QTest::qExec(&t, argc, argv);
 }
