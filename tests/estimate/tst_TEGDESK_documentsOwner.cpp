@@ -85,6 +85,8 @@ private slots:
     void newBidKeepsNoDocuments();
     void savedJobNeverOpened_data();
     void savedJobNeverOpened();
+    void editAskedAfterTheNo_data();
+    void editAskedAfterTheNo();
 
 private:
     std::unique_ptr<JobFixture> m_job;
@@ -376,6 +378,82 @@ void tst_TEGDESK_documentsOwner::savedJobNeverOpened()
     QCOMPARE(openInAFreshRun(jobPath()).size(), 0);
     QCOMPARE(writer()->StoredPictureCount(), 1);
     QVERIFY(!Forms::get<TEGDESK>()->DocGrid->TextMatrix(4, 2).isEmpty());
+}
+
+void tst_TEGDESK_documentsOwner::editAskedAfterTheNo_data()
+{
+    QTest::addColumn<QString>("how"); // Tom named over the job
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("yes"); // the documents' question at the letter's save
+    for (const char *how : {"Clear All", "Insert", "Save As"})
+        for (const char *way : {"home button", "close box", "Esc", "estimate's Exit"})
+            for (const bool yes : {true, false})
+                QTest::addRow("%s, %s, %s", how, way, yes ? "Yes" : "No")
+                    << QString::fromLatin1(how) << QString::fromLatin1(way) << yes;
+}
+
+// Rosa's letter edited in the writer, Tom's name over the job (typed after
+// Clear All, inserted from the book, or typed and saved by Save As), his
+// Save answered No: the writer closed by each way asks about the edit; its Yes saves the letter, asking again whether it goes into Tom's
+// file. No there keeps the writer in front with the edit, nothing written.
+void tst_TEGDESK_documentsOwner::editAskedAfterTheNo()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, way);
+    QFETCH(bool, yes);
+    QFile::remove(briscoJob());
+    const QByteArray job = openDelgado(false);
+    QVERIFY(!job.isEmpty());
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QPointer<frmRichText> w = useWriter(desk, false, QStringLiteral("edited"));
+    if (how == QLatin1String("Insert")) {
+        bookHoldsBrisco();
+        ScriptedMessageBoxes nameChange({MsgBoxResult::Yes});
+        frmPhone *book = openAddressBookFromEstimate();
+        QVERIFY(book);
+        QTest::keyClicks(book->txtFind, "bri");
+        QTest::mouseClick(book->cmdInsert, Qt::LeftButton);
+        QCOMPARE(prompts(nameChange.asked()).left(13), QStringLiteral("Name Change ?"));
+        QVERIFY(showActive(desk));
+    } else {
+        if (how == QLatin1String("Clear All"))
+            QTest::mouseClick(desk->CmdClearAll, Qt::LeftButton);
+        typeCustomer(desk, QStringLiteral("Tom"), QStringLiteral("Brisco"), QStringLiteral("2 B St"));
+    }
+    {
+        ScriptedMessageBoxes no({MsgBoxResult::No});
+        if (how == QLatin1String("Save As")) {
+            Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(briscoJob())});
+            QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuSaveAs"));
+        } else {
+            QTest::mouseClick(desk->cmdToolBar[3], Qt::LeftButton);
+        }
+        QCOMPARE(no.asked().size(), 1);
+    }
+    const QByteArray tom = fileBytes(briscoJob());
+    QVERIFY(!tom.contains(utf16le(QStringLiteral("Dear Rosa"))));
+    QVERIFY(w && w->isVisible());
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes, yes ? MsgBoxResult::Yes : MsgBoxResult::No, MsgBoxResult::Cancel});
+    if (way == QLatin1String("estimate's Exit"))
+        QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuExit"));
+    else
+        closeWriter(w, way);
+    const QList<AskedBox> asked = boxes.asked();
+    QVERIFY2(asked.size() >= 2 && asked[0].prompt.contains(QLatin1String("Letter"))
+                 && asked[1].prompt.startsWith(QLatin1String("The Letter (2 pictures) belongs to the job "
+                                                             "\"Delgado 41 Quarry Rd.bid\".")),
+             qPrintable(prompts(asked)));
+    QCOMPARE(fileBytes(jobPath()), job);
+    if (yes) {
+        const QByteArray written = fileBytes(briscoJob());
+        QVERIFY(written.contains(utf16le(kTyped)));
+        QCOMPARE(picturesIn(partBytes(written, kDocuments)), 2);
+        return;
+    }
+    QCOMPARE(fileBytes(briscoJob()), tom);
+    QVERIFY(w && w->isVisible());
+    QVERIFY(w->myrtf1->Text().contains(kTyped));
+    QVERIFY(w->HoldsUnsavedText());
 }
 
 TEGWELL_TEST_MAIN(tst_TEGDESK_documentsOwner)
