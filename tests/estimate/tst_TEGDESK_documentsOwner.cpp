@@ -63,6 +63,15 @@ QPointer<frmRichText> useWriter(TEGDESK *desk, bool unread, const QString &way)
     return w;
 }
 
+// The boxes asked while the estimate, standing behind them, could not draw.
+void noteUndrawn(ScriptedMessageBoxes &boxes, QStringList &undrawn)
+{
+    boxes.setMeanwhile([&undrawn](const AskedBox &box) {
+        if (QWidget *desk = Forms::find(QStringLiteral("TEGDESK")); desk && !desk->updatesEnabled())
+            undrawn << box.prompt;
+    });
+}
+
 void typeCustomer(TEGDESK *desk, const QString &first, const QString &last, const QString &address)
 {
     typeOver(desk->txtFname, first);
@@ -125,7 +134,7 @@ void tst_TEGDESK_documentsOwner::anotherJobOpened_data()
     QTest::addColumn<QString>("writerWas");
     QTest::addColumn<bool>("tomsLetter"); // Tom's job holds a letter of its own
     for (const bool unread : {false, true})
-        for (const char *way : {"never shown", "close box", "home button", "Esc", "edited, Yes", "edited, No"})
+        for (const char *way : {"never shown", "close box", "Alt+F4", "home button", "Esc", "edited, Yes", "edited, No"})
             for (const bool letter : {false, true})
                 if (!unread || !QByteArray(way).startsWith("edited"))
                     QTest::addRow("%s, writer %s, Tom's job %s", unread ? "documents unread" : "letter and photos",
@@ -211,6 +220,8 @@ void tst_TEGDESK_documentsOwner::savedUnderAnotherCustomer()
     TEGDESK *desk = Forms::get<TEGDESK>();
     const QStringList before = listed(desk);
     ScriptedMessageBoxes boxes({yes ? MsgBoxResult::Yes : MsgBoxResult::No, MsgBoxResult::Yes});
+    QStringList undrawn;
+    noteUndrawn(boxes, undrawn);
     if (way == QLatin1String("Insert")) {
         bookHoldsBrisco();
         {
@@ -233,6 +244,7 @@ void tst_TEGDESK_documentsOwner::savedUnderAnotherCustomer()
                  && asked[0].prompt.contains(QLatin1String("belongs to the job \"Delgado 41 Quarry Rd.bid\".\r\n"
                                                            "Save it in \"Brisco 2 B St.bid\" too?")),
              qPrintable(prompts(asked)));
+    QCOMPARE(undrawn, QStringList());
     QCOMPARE(fileBytes(jobPath()), job);
     const QByteArray tom = fileBytes(briscoJob());
     QCOMPARE(partBytes(tom, kDocuments), yes ? documents : none);
@@ -317,7 +329,7 @@ void tst_TEGDESK_documentsOwner::savedJobNeverOpened_data()
 {
     QTest::addColumn<QString>("writerWas");
     QTest::addColumn<bool>("yes");
-    for (const char *way : {"never shown", "close box", "home button", "Esc"})
+    for (const char *way : {"never shown", "close box", "Alt+F4", "home button", "Esc"})
         for (const bool yes : {true, false})
             QTest::addRow("writer %s, %s", way, yes ? "Yes" : "No") << QString::fromLatin1(way) << yes;
 }
@@ -386,7 +398,7 @@ void tst_TEGDESK_documentsOwner::editAskedAfterTheNo_data()
     QTest::addColumn<QString>("way");
     QTest::addColumn<bool>("yes"); // the documents' question at the letter's save
     for (const char *how : {"Clear All", "Insert", "Save As"})
-        for (const char *way : {"home button", "close box", "Esc", "estimate's Exit"})
+        for (const char *way : {"home button", "close box", "Alt+F4", "Esc", "estimate's Exit"})
             for (const bool yes : {true, false})
                 QTest::addRow("%s, %s, %s", how, way, yes ? "Yes" : "No")
                     << QString::fromLatin1(how) << QString::fromLatin1(way) << yes;
@@ -434,6 +446,8 @@ void tst_TEGDESK_documentsOwner::editAskedAfterTheNo()
     QVERIFY(!tom.contains(utf16le(QStringLiteral("Dear Rosa"))));
     QVERIFY(w && w->isVisible());
     ScriptedMessageBoxes boxes({MsgBoxResult::Yes, yes ? MsgBoxResult::Yes : MsgBoxResult::No, MsgBoxResult::Cancel});
+    QStringList undrawn;
+    noteUndrawn(boxes, undrawn);
     if (way == QLatin1String("estimate's Exit"))
         QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuExit"));
     else
@@ -443,6 +457,7 @@ void tst_TEGDESK_documentsOwner::editAskedAfterTheNo()
                  && asked[1].prompt.startsWith(QLatin1String("The Letter (2 pictures) belongs to the job "
                                                              "\"Delgado 41 Quarry Rd.bid\".")),
              qPrintable(prompts(asked)));
+    QCOMPARE(undrawn, QStringList());
     QCOMPARE(fileBytes(jobPath()), job);
     if (yes) {
         const QByteArray written = fileBytes(briscoJob());

@@ -9,6 +9,7 @@
 #include "support/DeskTyping.h"
 #include "support/JobPhotos.h"
 
+#include <QWindow>
 #include <QtEndian>
 #include <QtTest>
 
@@ -79,11 +80,14 @@ inline void typeOver(QWidget *box, const QString &text)
     QTest::keyClicks(box, text);
 }
 
-// The writer closed as the user closes it.
+// The writer closed as the user closes it; Alt+F4 as the window system
+// sends it.
 inline void closeWriter(frmRichText *w, const QString &way)
 {
     if (way == QLatin1String("close box"))
         w->close();
+    else if (way == QLatin1String("Alt+F4"))
+        w->windowHandle()->close();
     else if (way == QLatin1String("home button"))
         QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
     else
