@@ -504,7 +504,9 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
         return false;
     const frmPhone::KeptBook keptBook(book);
     // Drawing and the saving flag end with the save, on every way out.
-    std::optional<WindowUpdateLock> drawing(std::in_place, this);
+    // Drawing stops only once the save's questions are answered: the
+    // estimate stands behind them.
+    std::optional<WindowUpdateLock> drawing;
     struct SavingFlag {
         SavingFlag() { gSavingEstimate = true; }
         ~SavingFlag() { gSavingEstimate = false; }
@@ -536,6 +538,7 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
                 != MsgBoxResult::Yes)
                 return false;
         }
+        drawing.emplace(this);
         line = 30;
         SavingFlag saving;
         if (QWidget *book = Forms::find(QStringLiteral("frmPhone")))

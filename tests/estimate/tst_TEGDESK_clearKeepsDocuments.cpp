@@ -19,79 +19,16 @@
 #include "support/AddressBookWindow.h"
 #include "support/AppMain.h"
 #include "support/GridClicks.h"
-#include "support/JobPhotos.h"
+#include "support/JobDocuments.h"
 #include "support/JobRecord.h"
 #include "support/DeskTyping.h"
 
 #include <QtEndian>
 #include <QtTest>
 
-using namespace JobPhotos;
+using namespace JobDocuments;
 
 namespace {
-
-const QString kLetter = QStringLiteral("Dear Rosa,\r\nThe valley before and after: \r\nYours, Sam");
-const int kDocuments = 0; // the first part after the record
-
-// A part's bytes, where the record's lengths put it.
-QByteArray partBytes(const QByteArray &job, int part)
-{
-    qint64 at = BidRecord::Size;
-    for (int k = 0;; ++k) {
-        const qint64 end = at + 2 * qint64(qFromLittleEndian<qint32>(job.constData() + 3040 + 4 * k));
-        if (k == part)
-            return job.mid(at, end - at);
-        at = end;
-    }
-}
-
-// The pictures of a documents part, its rich text one byte to a unit.
-qsizetype picturesIn(const QByteArray &part)
-{
-    QByteArray rtf(part.size() / 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < rtf.size(); ++i)
-        rtf[i] = part[2 * i];
-    return picturesOf(rtf).size();
-}
-
-// The documents no longer start as rich text: the reader keeps them unread.
-QByteArray unreadable(QByteArray job)
-{
-    return job.replace(BidRecord::Size, 6, utf16le(QStringLiteral("z\\q")));
-}
-
-QString briscoJob()
-{
-    return gDataRoot + QStringLiteral("/Brisco 2 B St.bid");
-}
-
-// The Document Manager as the user reads it: name, amount, date.
-QStringList listed(TEGDESK *desk)
-{
-    QStringList rows;
-    for (int r = 1; r <= 5; ++r)
-        rows << QStringList{desk->DocGrid->TextMatrix(r, 0), desk->DocGrid->TextMatrix(r, 1),
-                            desk->DocGrid->TextMatrix(r, 2)}
-                    .join(u'|');
-    return rows;
-}
-
-bool listsNone(TEGDESK *desk)
-{
-    for (int r = 1; r <= 5; ++r)
-        if (!desk->DocGrid->TextMatrix(r, 2).isEmpty())
-            return false;
-    return true;
-}
-
-
-void typeOver(QWidget *box, const QString &text)
-{
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_Home);
-    QTest::keyClick(box, Qt::Key_End, Qt::ShiftModifier);
-    QTest::keyClicks(box, text);
-}
 
 void startOver(TEGDESK *desk, const QString &way)
 {
@@ -108,37 +45,6 @@ bool save(TEGDESK *desk, const QString &way)
         return clickMenu(desk, "xxmnuFile", "xxmnuSave");
     QTest::mouseClick(desk->cmdToolBar[3], Qt::LeftButton);
     return true;
-}
-
-// The writer closed as the user closes it.
-void closeWriter(frmRichText *w, const QString &way)
-{
-    if (way == QLatin1String("close box"))
-        w->close();
-    else if (way == QLatin1String("home button"))
-        QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
-    else
-        QTest::keyClick(w->myrtf1, Qt::Key_Escape); // File > Exit
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// The documents part of a job saved with none.
-QByteArray noDocuments(const QString &scratch)
-{
-    BidRecord r;
-    r.LayoutMark = QStringLiteral("10");
-    basRtfRandom::WriteJobFileRichText(scratch, r, QString(), writer()->EmptyStoreBytes(), QString());
-    return partBytes(fileBytes(scratch), kDocuments);
-}
-
-const QString kTyped = QStringLiteral("Gutters next week.");
-
-QString prompts(const QList<AskedBox> &asked)
-{
-    QStringList all;
-    for (const AskedBox &b : asked)
-        all << b.title + QStringLiteral(": ") + b.prompt;
-    return all.join(QStringLiteral("\n----\n"));
 }
 
 } // namespace
@@ -178,32 +84,9 @@ void tst_TEGDESK_clearKeepsDocuments::cleanup()
     m_job.reset();
 }
 
-// Rosa Delgado's 40 x 30 roof and her letter with two photos, made once as
-// a user makes them and saved from the writer.
 QByteArray tst_TEGDESK_clearKeepsDocuments::madeJob()
 {
-    static QByteArray made;
-    if (!made.isEmpty())
-        return made;
-    ScriptedMessageBoxes none;
-    TEGDESK *desk = Forms::get<TEGDESK>();
-    if (!showActive(desk))
-        return {};
-    enter(desk->Txtimes1, QStringLiteral("40"));
-    enter(desk->Txtimes2, QStringLiteral("30"));
-    frmRichText *w = customersLetter(kLetter);
-    for (const QRgb colour : {qRgb(200, 120, 40), qRgb(40, 90, 160)}) {
-        QImage img(24, 18, QImage::Format_RGB32);
-        img.fill(colour);
-        const QString photo = m_job->file(QStringLiteral("photo%1.png").arg(colour, 0, 16));
-        img.save(photo, "PNG");
-        w->myrtf1->setSelStart(int(kLetter.indexOf(QStringLiteral("after: ")) + 7));
-        insertPicture(photo);
-    }
-    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
-    QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
-    made = fileBytes(jobPath());
-    return made;
+    return delgadoJob(*m_job);
 }
 
 void tst_TEGDESK_clearKeepsDocuments::documentsStayWithTheJob_data()
