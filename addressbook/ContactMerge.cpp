@@ -57,20 +57,51 @@ QString joined(const QStringList &parts)
 
 } // namespace
 
+QList<int> changedFields(const CustomerRecord &asRead, const CustomerRecord &now, const QList<int> &compared)
+{
+    QList<int> out;
+    for (const int i : compared) {
+        const auto member = fields()[i].member;
+        if ((asRead.*member).trimmed() != (now.*member).trimmed())
+            out << i;
+    }
+    return out;
+}
+
+namespace {
+
+// "City \"Reno\" and Notes \"\"": what the file holds now in those fields.
+QString heldIn(const CustomerRecord &now, const QList<int> &which)
+{
+    QStringList held;
+    for (const int i : which)
+        held << QStringLiteral("%1 \"%2\"").arg(QLatin1String(fields()[i].name), (now.*fields()[i].member).trimmed());
+    return joined(held);
+}
+
+} // namespace
+
+bool mayDeleteTheirs(const QString &path, const QString &contact, const CustomerRecord &now, const QList<int> &changed)
+{
+    const QString said =
+        QStringLiteral("The contact \"%1\" has changed in the file \"%2\" since it was read (another program may "
+                       "have saved it): there it now holds %3. Deleting it deletes that change too.\r\n\r\nDelete "
+                       "the contact anyway? No leaves the file as it is.")
+            .arg(contact, fileShown(path), heldIn(now, changed));
+    return MsgBox(said, kAsk) == MsgBoxResult::Yes;
+}
+
 bool mayWriteOverTheirs(const QString &path, const QString &contact, const CustomerRecord &now,
                         const QList<int> &clashes)
 {
-    QStringList held, names;
-    for (const int i : clashes) {
-        const QString name = QLatin1String(fields()[i].name);
-        names << name;
-        held << QStringLiteral("%1 \"%2\"").arg(name, (now.*fields()[i].member).trimmed());
-    }
+    QStringList names;
+    for (const int i : clashes)
+        names << QLatin1String(fields()[i].name);
     const QString said =
         QStringLiteral("The contact \"%1\" has changed in the file \"%2\" since it was read (another program may "
                        "have saved it): there it now holds %3. Saving writes the %4 shown here over %5; whatever "
                        "else was saved there is kept.\r\n\r\nSave the contact anyway? No leaves the file as it is.")
-            .arg(contact, fileShown(path), joined(held), joined(names),
+            .arg(contact, fileShown(path), heldIn(now, clashes), joined(names),
                  clashes.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
     return MsgBox(said, kAsk) == MsgBoxResult::Yes;
 }

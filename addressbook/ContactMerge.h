@@ -37,4 +37,13 @@ bool mayWriteOverTheirs(const QString &path, const QString &contact, const Custo
                         const QList<int> &clashes);
 bool mayWriteDeletedAsNew(const QString &path, const QString &contact);
 
+// The fields among compared (indices of fields()) that now holds otherwise
+// than asRead, trimmed.
+QList<int> changedFields(const CustomerRecord &asRead, const CustomerRecord &now, const QList<int> &compared);
+// Before a Delete of a contact another program changed since it was read:
+// the question names the contact, the file and what it holds now; No by
+// default, true on Yes.
+bool mayDeleteTheirs(const QString &path, const QString &contact, const CustomerRecord &now,
+                     const QList<int> &changed);
+
 } // namespace ContactMerge

@@ -452,6 +452,23 @@ void CustomerFile::MarkDeleted(int recordNumber) const
     copyToFlash();
 }
 
+CustomerFile::WriteResult CustomerFile::MarkDeletedOver(int recordNumber, const QByteArray &asRead) const
+{
+    const qint64 at = qint64(recordNumber - 1) * Size;
+    {
+        const savefile::FileLock lock(m_path);
+        checkNumber(recordNumber, RecordCount());
+        const QByteArray stored = storedBytes(at, Size);
+        if (stored != asRead)
+            return WriteResult::Changed;
+        if (stored.mid(213, 1) == "Y")
+            return WriteResult::Same;
+        overwrite(at + 213, QByteArrayLiteral("Y"));
+    }
+    copyToFlash();
+    return WriteResult::Written;
+}
+
 void CustomerFile::ConvertOldUDTToNewUDTDataFile(const QString &source, const QString &newFile)
 {
     try {

@@ -93,6 +93,9 @@ public:
     WriteResult WriteOver(int recordNumber, const QByteArray &asRead, const CustomerRecord &record) const;
     // Sets the deleted mark of record recordNumber; nothing else changes.
     void MarkDeleted(int recordNumber) const;
+    // As MarkDeleted, only while the record still holds asRead: Changed
+    // (nothing written) when another program wrote it since.
+    WriteResult MarkDeletedOver(int recordNumber, const QByteArray &asRead) const;
 
     // The layout check: a missing or empty file and a file whose first
     // record is marked "x10" are current, and so is one whose first mark is

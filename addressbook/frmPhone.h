@@ -221,6 +221,8 @@ private:
     CustomerRecord mShownAsRead;
     // The boxes into record n (an update); false when nothing was written.
     bool updateContact(qint32 n);
+    bool deleteContact(qint32 n);
+    void showTheirs(qint32 n, const CustomerRecord &now);
     // The boxes as a new contact, its row chosen.
     void addContact();
     // The contact boxes as last shown from the file or written to it.

@@ -410,6 +410,72 @@ bool frmPhone::updateContact(qint32 n)
     }
 }
 
+// A contact another program changed since the window read it is deleted
+// only on the user's word; the record is marked at the write only while it
+// holds what was asked about.
+bool frmPhone::deleteContact(qint32 n)
+{
+    const CustomerFile file;
+    const bool shown = n == mShownRecord;
+    const CustomerRecord *listed = known(n);
+    // The shown contact was read whole; a row of the list, by its names.
+    const QList<int> compared = shown ? QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}
+                                      : QList<int>{1, 2, 3, 4};
+    const CustomerRecord asRead = shown ? mShownAsRead : listed ? *listed : CustomerRecord();
+    constexpr int kTries = 5;
+    QByteArray agreed; // the record's bytes a Yes was for
+    for (int tries = 1;; ++tries) {
+        const QByteArray stored = file.RecordBytes(n);
+        const CustomerRecord now = CustomerRecord::decode(stored);
+        const QList<int> changed = (shown || listed) && !now.isDeleted()
+                                       ? ContactMerge::changedFields(asRead, now, compared) : QList<int>{};
+        if (!changed.isEmpty() && stored != agreed) {
+            if (!ContactMerge::mayDeleteTheirs(file.path(), RowText(asRead, view()), now, changed)) {
+                showTheirs(n, now);
+                return false;
+            }
+            agreed = stored;
+        }
+        if (file.MarkDeletedOver(n, stored) != CustomerFile::WriteResult::Changed) {
+            mRecord = now;
+            mRecord.Deleted = QStringLiteral("Y");
+            if (CustomerRecord *kept = known(n))
+                *kept = mRecord;
+            return true;
+        }
+        if (tries == kTries)
+            Raise(ErrNo::PathFileAccess, QStringLiteral("Record %1 of %2 kept changing while it was deleted.")
+                                             .arg(n)
+                                             .arg(QDir::toNativeSeparators(file.path())));
+    }
+}
+
+// A No to deleting another program's change: the window shows the record as
+// the file holds it, and boxes still showing what was read take its fields.
+void frmPhone::showTheirs(qint32 n, const CustomerRecord &now)
+{
+    if (n == mShownRecord) {
+        const ContactMerge::Merged merged = ContactMerge::merge(mShownAsRead, now, contactTexts());
+        const bool untouched = contactTexts() == mStoredContact;
+        const QList<TextBox *> boxes = contactBoxes();
+        for (const int i : merged.theirs)
+            boxes[i]->setText((now.*ContactMerge::fields()[i].member).trimmed());
+        mShownAsRead = now;
+        if (untouched)
+            markContactStored();
+    }
+    if (CustomerRecord *kept = known(n))
+        *kept = now;
+    const int own = rowOfRecord(n);
+    if (own < 0)
+        return;
+    const int chosen = lstEmployee->ListIndex();
+    lstEmployee->RemoveItem(own);
+    AddtoList(n);
+    if (chosen == own)
+        lstEmployee->setListIndex(rowOfRecord(n));
+}
+
 bool frmPhone::ActionToPerform()
 {
     int line = 0;
@@ -444,11 +510,8 @@ bool frmPhone::ActionToPerform()
             lstEmployee->setListIndex(-1);
         } else {
             line = 50;
-            mRecord = CustomerFile().Read(mRecordNumber);
-            CustomerFile().MarkDeleted(mRecordNumber);
-            mRecord.Deleted = QStringLiteral("Y");
-            if (CustomerRecord *kept = known(mRecordNumber))
-                *kept = mRecord;
+            if (!deleteContact(n))
+                return false;
             lstEmployee->RemoveItem(row);
             lstEmployee->setListIndex(-1);
         }

@@ -94,6 +94,29 @@ std::optional<QString> valueOf(const QHash<QString, QString> &held, const QStrin
     return it == held.constEnd() ? std::nullopt : std::optional<QString>(*it);
 }
 
+// A renamed roof type's keys: every key the old name holds now, in its
+// order, with this window's changes put in, then this window's new keys.
+QList<std::pair<QString, QString>> withKeysKept(const QString &path, const QString &from,
+                                                const QList<std::pair<QString, QString>> &changed)
+{
+    QHash<QString, QString> mine;
+    for (const auto &[key, value] : changed)
+        mine.insert(key.toCaseFolded(), value);
+    QList<std::pair<QString, QString>> out;
+    QSet<QString> written;
+    for (const auto &[key, value] : privateprofile::GetPrivateProfileKeyValues(from, path)) {
+        const QString folded = key.toCaseFolded();
+        if (written.contains(folded))
+            continue;
+        written.insert(folded);
+        out.append({key, mine.value(folded, value)});
+    }
+    for (const auto &[key, value] : changed)
+        if (!written.contains(key.toCaseFolded()))
+            out.append({key, value});
+    return out;
+}
+
 } // namespace
 
 namespace JobCostTemplateFile {
@@ -102,7 +125,13 @@ Plan plan(const QString &path, const QString &section, const QList<QStringList> 
           const Shown &shown, const Read *asRead)
 {
     Plan out;
-    const QHash<QString, QString> now = heldRows(path, section);
+    // Saved under a new name: the roof type as the file holds it now under
+    // the name it was read by gives the other writer's changes.
+    const bool renamed = asRead && asRead->section != section;
+    const QHash<QString, QString> now = heldRows(path, asRead ? asRead->section : section);
+    // Deleted there since the read: nothing of theirs to keep, the grid is written whole.
+    if (asRead && now.isEmpty() && !asRead->held.isEmpty())
+        return plan(path, section, rows, options, shown, nullptr);
     const QHash<QString, QString> &base = asRead ? asRead->held : now;
     out.shown = base;
     // What this window writes into a key against the read; another
@@ -145,6 +174,8 @@ Plan plan(const QString &path, const QString &section, const QList<QStringList> 
     for (int k = 0; k < 4; ++k)
         if (!sameOption(k, mine[k], valueOf(base, kOptionKeys[k])))
             put(kOptionKeys[k], mine[k], k);
+    if (renamed)
+        out.keys = withKeysKept(path, asRead->section, out.keys);
     return out;
 }
 

@@ -57,6 +57,9 @@ struct Plan {
 // lacked it). A row the file holds that cannot be read, or does not hold,
 // is not written while the grid's row is empty. What another writer
 // changed since the read and this window did not stays as it wrote it.
+// asRead of another name: the roof type renamed, every key the file holds
+// under that name now is written, this window's changes put in. A roof type
+// read and since deleted there is written whole.
 Plan plan(const QString &path, const QString &section, const QList<QStringList> &rows, const Options &options,
           const Shown &shown, const Read *asRead = nullptr);
 

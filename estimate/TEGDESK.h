@@ -534,7 +534,8 @@ public:
     void txtColFour_Validate(bool &Cancel);
     void RefreshJobCostGrid2();
     void PopulateTemplate(const QString &sSection);
-    bool SaveTemplate(const QString &sSection);
+    // renamedFrom: the roof type's old name, removed in the same write.
+    bool SaveTemplate(const QString &sSection, const QString &renamedFrom = QString());
     bool DeleteTemplate(const QString &sSection);
     void ClearTemplateRows();
     void SectionsAdded(const QString &section, const QString &key);

@@ -200,7 +200,7 @@ void TEGDESK::SectionsAdded(const QString &section, const QString &key)
         ckStarterOnRakes->setValue(JobCostTemplateFile::readCheckState(value).value_or(0));
 }
 
-bool TEGDESK::SaveTemplate(const QString &sSection)
+bool TEGDESK::SaveTemplate(const QString &sSection, const QString &renamedFrom)
 {
     try {
         if (!mayCompleteCutRoofType(sSection))
@@ -214,10 +214,11 @@ bool TEGDESK::SaveTemplate(const QString &sSection)
         const auto shown = [this](const QStringList &fields) {
             return shownTemplateRow(fields, txtOne->MaxLength(), txtColFour->MaxLength());
         };
-        // Saved in place over the roof type the rows were read from: what
-        // another writer changed there since stays.
+        // Saved in place over the roof type the rows were read from, or
+        // under its new name: what another writer changed there since stays.
+        const QString from = renamedFrom.isEmpty() ? sSection : renamedFrom;
         const JobCostTemplateFile::Read *read =
-            mTemplateRead.known && mTemplateRead.section == sSection ? &mTemplateRead : nullptr;
+            mTemplateRead.known && mTemplateRead.section == from ? &mTemplateRead : nullptr;
         std::optional<EncodedFile::Version> agreed; // the file the user said Yes over
         JobCostTemplateFile::Plan plan;
         for (;;) {
@@ -229,13 +230,21 @@ bool TEGDESK::SaveTemplate(const QString &sSection)
             if (!plan.clashes.isEmpty() && !(agreed && !EncodedFile::changedSince(mJobCostIniPath, *agreed))) {
                 batch.commit(); // nothing changed: nothing written
                 if (!RowsChangedElsewhere::askToSaveOver(mJobCostIniPath,
-                                                         QStringLiteral("the roof type \"%1\"").arg(cInifile::ShortName(sSection)),
+                                                         QStringLiteral("the roof type \"%1\"").arg(cInifile::ShortName(from)),
                                                          plan.clashes))
                     return false;
                 agreed = version; // a change landing while it was asked is looked at again
                 continue;
             }
-            const bool saved = JobCostTemplateFile::write(*mIni, sSection, plan);
+            // The old name goes in the same write, first: a name that
+            // differs only in case is the same section.
+            bool saved = true;
+            if (!renamedFrom.isEmpty()) {
+                mIni->setSection(renamedFrom);
+                mIni->DeleteSection();
+                saved = mIni->success();
+            }
+            saved = saved && JobCostTemplateFile::write(*mIni, sSection, plan);
             savefile::Failure failure;
             if (!batch.commit(failure) || !saved)
                 Raise(savefile::errorNumber(failure),
@@ -482,15 +491,9 @@ void TEGDESK::renameTemplate(const QString &oldName, const QString &newName)
     const int other = templateIndexOf(newName, mTemplateIndex);
     if (other >= 0 && !confirmReplaceTemplate(newName))
         return;
-    // Saved before the old one goes, so a failed save loses nothing; a name
-    // that differs only in case is the same section and goes first.
-    const bool sameSection = oldName.compare(newName, Qt::CaseInsensitive) == 0;
-    if (sameSection && !DeleteTemplate(oldName))
+    // Saved and the old one gone in one write, so a failed save loses nothing.
+    if (!SaveTemplate(newName, oldName))
         return;
-    if (!SaveTemplate(newName))
-        return;
-    if (!sameSection)
-        DeleteTemplate(oldName);
     if (other >= 0) {
         CboTemplates->RemoveItem(mTemplateIndex);
         CboTemplates->setListIndex(other > mTemplateIndex ? other - 1 : other);

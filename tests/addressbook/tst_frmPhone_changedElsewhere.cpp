@@ -116,6 +116,8 @@ private slots:
     void shownContactSavedOverAnotherCopysSave();
     void contactTypedAnewIsNotFiledInADeletedRecord();
     void changeLandingWhileTheQuestionIsOpen();
+    void contactDeletedAfterAnotherCopysSave_data();
+    void contactDeletedAfterAnotherCopysSave();
 
 private:
     std::unique_ptr<DeskFixture> m_desk;
@@ -276,6 +278,59 @@ void tst_frmPhone_changedElsewhere::changeLandingWhileTheQuestionIsOpen()
     QCOMPARE(recordBytes(after, 1), want.encode());
     QCOMPARE(after.mid(CustomerRecord::Size), theirs.mid(CustomerRecord::Size));
     QCOMPARE(w->txtCity->Text(), QStringLiteral("Dallas"));
+}
+
+void tst_frmPhone_changedElsewhere::contactDeletedAfterAnotherCopysSave_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<bool>("asked");
+    for (const bool yes : {false, true})
+        QTest::addRow("%s, %s", qPrintable(kOtherField), yes ? "Yes" : "No") << kOtherField << yes << true;
+    QTest::addRow("%s", qPrintable(kDeleted)) << kDeleted << true << false;
+}
+
+// Able's row clicked, Edit; the other copy saves or deletes Able; Delete.
+// A record the other copy changed is deleted only on the user's Yes.
+void tst_frmPhone_changedElsewhere::contactDeletedAfterAnotherCopysSave()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, yes);
+    QFETCH(bool, asked);
+    KeyedBoxes boxes({yes ? Qt::Key_Y : Qt::Key_Return});
+    QPointer<frmPhone> w = openAddressBookFromEstimate();
+    QVERIFY(w);
+    QVERIFY(clickAddressBookRow(w, 1));
+    QTest::mouseClick(w->cmdEdit, Qt::LeftButton);
+    QCOMPARE(w->txtCity->Text(), QStringLiteral("Fresno"));
+    const QByteArray theirs = otherCopy(change);
+    QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
+
+    const QString row = QStringLiteral("Able Ann, 1 Elm St");
+    if (asked) {
+        QCOMPARE(boxes.seen().size(), 1);
+        const QString said = boxes.seen()[0].text;
+        for (const QString &part : {row, QDir::toNativeSeparators(CustomerFile::DefaultPath()),
+                                    QStringLiteral("City \"Dallas\""), QStringLiteral("Delete the contact anyway?"),
+                                    QStringLiteral("No leaves the file as it is")})
+            QVERIFY2(said.contains(part), qPrintable(said));
+    } else {
+        QVERIFY2(boxes.seen().isEmpty(), qPrintable(boxes.prompts().join("\n")));
+    }
+    const QByteArray after = fileBytes(CustomerFile::DefaultPath());
+    if (!yes) {
+        // The file as the other copy left it, shown: the row stays, the
+        // boxes take its city, and Delete now deletes it unasked.
+        QCOMPARE(after, theirs);
+        QCOMPARE(addressBookRows(w).count(row), 1);
+        QCOMPARE(w->txtCity->Text(), QStringLiteral("Dallas"));
+        QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
+        QCOMPARE(boxes.seen().size(), 1);
+    }
+    QByteArray want = theirs;
+    want[213] = 'Y';
+    QCOMPARE(fileBytes(CustomerFile::DefaultPath()), want);
+    QCOMPARE(addressBookRows(w).count(row), 0);
 }
 
 TEGWELL_TEST_MAIN(tst_frmPhone_changedElsewhere)

@@ -16,6 +16,9 @@
 #include "support/ActiveWindow.h"
 #include "support/AskedBoxes.h"
 #include "support/GridClicks.h"
+#include "support/ModalDriver.h"
+#include "platform/files/privateprofile.h"
+#include "ui/frmMessTemplate.h"
 
 #include <QtTest>
 
@@ -96,6 +99,8 @@ private slots:
     void savedBesideAnotherWritersChange_data();
     void savedBesideAnotherWritersChange();
     void closeAfterNoKeepsTheWindowAndItsRows();
+    void renamedKeepsAnotherWritersChange_data();
+    void renamedKeepsAnotherWritersChange();
 };
 
 void tst_RoofTypesChangedElsewhere::savedBesideAnotherWritersChange_data()
@@ -206,6 +211,81 @@ void tst_RoofTypesChangedElsewhere::closeAfterNoKeepsTheWindowAndItsRows()
     QVERIFY(desk->mJobCostGridDirty);
     QCOMPARE(f.bytes(QStringLiteral("JCGrid.ini")), theirs);
     desk->mJobCostGridDirty = false;
+}
+
+void tst_RoofTypesChangedElsewhere::renamedKeepsAnotherWritersChange_data()
+{
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<QByteArray>("theirs");
+    QTest::addColumn<QString>("clash"); // the row asked about; empty: nothing asked
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("ridge"); // the renamed roof type's Row2, Row4 and RPerSq
+    QTest::addColumn<QString>("felt");
+    QTest::addColumn<QString>("perSq");
+
+    const QByteArray ridge = replaced(kRoofTypes, "Ridge~%33~%", "Ridge~%34~%");
+    const QByteArray option = replaced(ridge, "RPerSq=0", "RPerSq=2");
+    const QByteArray felt = replaced(kRoofTypes, kFelt, "Row4=#30lb Felt~%450~%");
+    QTest::newRow("another divisor changed") << "Slate roof" << ridge << QString() << true << "Ridge~%34~%bundle"
+                                             << "#15lb Felt~%500~%4-square roll" << "0";
+    QTest::newRow("a divisor and an option changed, a name in another case")
+        << "SLATE" << option << QString() << true << "Ridge~%34~%bundle" << "#15lb Felt~%500~%4-square roll" << "2";
+    QTest::newRow("the same row changed, Yes") << "Slate roof" << felt << "#15lb Felt" << true << "Ridge~%33~%bundle"
+                                               << "#30lb Felt~%500~%4-square roll" << "0";
+    QTest::newRow("the same row changed, No") << "Slate roof" << felt << "#15lb Felt" << false << QString()
+                                              << QString() << QString();
+}
+
+// Renamed here while another writer changed the roof type under its old
+// name: the renamed roof type takes what only the other writer changed.
+void tst_RoofTypesChangedElsewhere::renamedKeepsAnotherWritersChange()
+{
+    QFETCH(QString, newName);
+    QFETCH(QByteArray, theirs);
+    QFETCH(QString, clash);
+    QFETCH(bool, yes);
+    QFETCH(QString, ridge);
+    QFETCH(QString, felt);
+    QFETCH(QString, perSq);
+    DeskFixture f;
+    TEGDESK *desk = openOn(f, kRoofTypes);
+    typeInto(desk, 4, 3, QStringLiteral("500"));
+    f.write(QStringLiteral("JCGrid.ini"), theirs);
+
+    desk->CboTemplates->setFocus();
+    desk->CboTemplates->lineEdit()->selectAll();
+    QTest::keyClicks(desk->CboTemplates, newName);
+    whenModalOpens<frmMessTemplate>([](frmMessTemplate *w) {
+        QTest::mouseClick(w->findChild<QWidget *>(QStringLiteral("cmdRename")), Qt::LeftButton);
+    });
+    ScriptedMessageBoxes boxes({yes ? MsgBoxResult::Yes : MsgBoxResult::No});
+    QTest::mouseClick(desk->cmdSaveGrid, Qt::LeftButton);
+    const QString path = f.path(QStringLiteral("JCGrid.ini"));
+    if (clash.isEmpty()) {
+        QVERIFY2(boxes.asked().isEmpty(), qPrintable(boxes.asked().value(0).prompt));
+    } else {
+        const QString fault = faultOfQuestion(boxes, path, clash);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    QCOMPARE(desk->Grid->TextMatrix(4, 3), QStringLiteral("500"));
+    if (!yes) {
+        QCOMPARE(f.bytes(QStringLiteral("JCGrid.ini")), theirs);
+        desk->mJobCostGridDirty = false;
+        return;
+    }
+    QStringList names;
+    for (const auto &[name, keys] : privateprofile::GetPrivateProfileAllKeyValues(path))
+        names << name;
+    QCOMPARE(names, (QStringList{QStringLiteral("Tile roof"), newName}));
+    const auto value = [&](const char *key) {
+        return privateprofile::GetPrivateProfileString(newName, QLatin1String(key), QString(), 255, path);
+    };
+    QCOMPARE(value("Row1"), QStringLiteral("Slate~%100~%squares"));
+    QCOMPARE(value("Row2"), ridge);
+    QCOMPARE(value("Row4"), felt);
+    QCOMPARE(value("RPerSq"), perSq);
+    QCOMPARE(privateprofile::GetPrivateProfileKeyValues(newName, path).size(), 12);
+    QCOMPARE(desk->CboTemplates->Text(), newName);
 }
 
 TEGWELL_TEST_MAIN(tst_RoofTypesChangedElsewhere)
