@@ -13,6 +13,8 @@
 #include "platform/runtime/vbformat.h"
 #include "platform/runtime/vbnum.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace basFindMarkers {
@@ -25,9 +27,12 @@ QString atLeastThree(const QString &text)
 }
 
 // The job's place on one line: its address, a comma, its city; either alone
-// when the other is empty.
-QString addressAndCity(const QString &address, const QString &city)
+// when the other is empty. A city line without state or zip keeps no comma
+// and blank at its end, which would stand before the sentence's next word.
+QString addressAndCity(const QString &address, QString city)
 {
+    static const QRegularExpression openEnd(QStringLiteral("[,\\s]+$"));
+    city.remove(openEnd);
     if (address.isEmpty() || city.isEmpty())
         return address + city;
     return address + QStringLiteral(", ") + city;

@@ -5,6 +5,7 @@
 #include "app/cInifile.h"
 #include "app/globals.h"
 #include "app/mBasVistaPaths.h"
+#include "editor/frmRichText.h"
 #include "platform/printer/Printers.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/AppError.h"
@@ -94,7 +95,9 @@ QString DocumentJobName()
     const QString file = FileNameFromPath(gEditorFileName);
     if (!file.isEmpty() && file != QLatin1String("Untitled"))
         return file;
-    return gDocumentType.trimmed().isEmpty() ? QStringLiteral("Document") : gDocumentType.trimmed();
+    // The kind as the user reads it: the PDF's suggested file name shows it.
+    const QString kind = frmRichText::DocumentKindName(gDocumentType.trimmed());
+    return kind.isEmpty() ? QStringLiteral("Document") : kind;
 }
 
 QRect TextArea(const Printer &printer, qint32 left, qint32 top, qint32 right, qint32 bottom)

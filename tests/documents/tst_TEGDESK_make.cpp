@@ -13,6 +13,7 @@
 #include "platform/printer/Printers.h"
 #include "platform/printer/RecordingPrinterDevice.h"
 #include "platform/richtext/RichTextBox.h"
+#include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
 #include "support/ActiveWindow.h"
 #include "support/GridClicks.h"
@@ -577,20 +578,23 @@ void tst_TEGDESK_make::printedDocumentHoldsTheJobsOwnValues_data()
     QTest::addColumn<bool>("byCompany");
     QTest::addColumn<int>("row");
     QTest::addColumn<QStringList>("printed");
+    QTest::addColumn<QString>("fileName"); // the one the PDF's file dialog suggests
     const QStringList invoice{"Amount due: $5,300.00"};
     const QStringList proposal{"for the sum of: $5,000.00"};
     const QStringList changeOrder{"Original contract amount: $5,000.00", "Amount of this change order: $300.00",
                                   "New contract amount: $5,300.00"};
-    QTest::newRow("invoice, filed by company") << true << 3 << invoice;
-    QTest::newRow("invoice, filed by last name") << false << 3 << invoice;
-    QTest::newRow("proposal, filed by company") << true << 1 << proposal;
-    QTest::newRow("change order, filed by company") << true << 2 << changeOrder;
-    QTest::newRow("change order, filed by last name") << false << 2 << changeOrder;
+    QTest::newRow("invoice, filed by company") << true << 3 << invoice << "Invoice.pdf";
+    QTest::newRow("invoice, filed by last name") << false << 3 << invoice << "Invoice.pdf";
+    QTest::newRow("proposal, filed by company") << true << 1 << proposal << "Proposal.pdf";
+    QTest::newRow("change order, filed by company") << true << 2 << changeOrder << "Change Order.pdf";
+    QTest::newRow("change order, filed by last name") << false << 2 << changeOrder << "Change Order.pdf";
     // The default certification names where the work was done.
     QTest::newRow("certification, filed by company")
-        << true << 5 << QStringList{"the roofing work at 22 Canyon Rd, Ashland for Whitfield Property Group,"};
+        << true << 5 << QStringList{"the roofing work at 22 Canyon Rd, Ashland for Whitfield Property Group,"}
+        << "Certification.pdf";
     QTest::newRow("certification, filed by last name")
-        << false << 5 << QStringList{"the roofing work at 418 Alder Lane, Medford,OR 97501 for Dana Whitfield,"};
+        << false << 5 << QStringList{"the roofing work at 418 Alder Lane, Medford,OR 97501 for Dana Whitfield,"}
+        << "Certification.pdf";
 }
 
 // Amounts typed in the Document Manager, the document made by its
@@ -602,6 +606,7 @@ void tst_TEGDESK_make::printedDocumentHoldsTheJobsOwnValues()
     QFETCH(bool, byCompany);
     QFETCH(int, row);
     QFETCH(QStringList, printed);
+    QFETCH(QString, fileName);
     TEGDESK *desk = open();
     QTest::mouseClick(byCompany ? desk->optCompany : desk->optLastName, Qt::LeftButton);
     QCOMPARE(gSaveByMode, qint16(byCompany ? 0 : 1));
@@ -630,11 +635,14 @@ void tst_TEGDESK_make::printedDocumentHoldsTheJobsOwnValues()
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("document.pdf"));
-    Printers::setDevice(std::make_shared<PdfPrinterDevice>(pdf));
+    Printers::setDevice(std::make_shared<PdfPrinterDevice>());
+    Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(pdf)});
     const bool chosen = clickMenu(writer, writer->menuBar()->actions().at(0)->menu(),
                                     writer->findChild<QAction *>(QStringLiteral("xxxmnuPrint")));
     Printers::setDevice(std::make_shared<RecordingPrinterDevice>());
     QVERIFY(chosen);
+    QCOMPARE(dialogs.asked().size(), 1);
+    QCOMPARE(dialogs.asked()[0].file.fileName, fileName);
     const PdfReadBack back = pdfText(pdf);
     QVERIFY2(back.ran && back.errors.isEmpty(), qPrintable(back.errors));
     const QStringList missing = missingFrom(back.text, printed);

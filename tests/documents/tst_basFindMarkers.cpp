@@ -169,6 +169,8 @@ void tst_basFindMarkers::values_data()
                                            << "#JobAddressCity" << "";
     QTest::newRow("last name: the customer's address and city line")
         << 1 << proposal << QStringList{} << "#JobAddressCity" << "418 Alder Lane, Medford,OR 97501";
+    QTest::newRow("last name: a city line of the city alone")
+        << 1 << proposal << QStringList{"txtState", "", "txtZip", ""} << "#JobAddressCity" << "418 Alder Lane, Medford";
     QTest::newRow("last name: no city line") << 1 << proposal
                                              << QStringList{"txtCity", "", "txtState", "", "txtZip", ""}
                                              << "#JobAddressCity" << "418 Alder Lane";
