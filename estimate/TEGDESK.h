@@ -969,7 +969,8 @@ private:
     // elsewhere since is asked about, No by default; No stops the save
     // (SaveStopped), the job still on screen and unsaved. Returns with turn
     // held: another copy of the program saves the file only after the write.
-    void askIfJobFileChanged(const QString &target, std::optional<savefile::FileLock> &turn) const;
+    void askIfJobFileChanged(const QString &target, std::optional<savefile::FileLock> &turn,
+                             std::optional<WindowUpdateLock> &drawing);
     // What did not fit in the job file as it was read: its Save asks first.
     QList<JobReadDamage> mJobReadDamage;
     // A part the reader could not read as its kind, as the file held it:

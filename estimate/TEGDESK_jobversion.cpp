@@ -22,7 +22,8 @@ bool mayWriteOverChangedJob(const QString &path)
 
 } // namespace
 
-void TEGDESK::askIfJobFileChanged(const QString &target, std::optional<savefile::FileLock> &turn) const
+void TEGDESK::askIfJobFileChanged(const QString &target, std::optional<savefile::FileLock> &turn,
+                                   std::optional<WindowUpdateLock> &drawing)
 {
     // Another job's file is asked about as such before the save starts; a
     // file removed since is written anew, and what is no file the writer names.
@@ -36,7 +37,10 @@ void TEGDESK::askIfJobFileChanged(const QString &target, std::optional<savefile:
         // is asked is asked about again.
         against = EncodedFile::stampOf(target);
         turn.reset();
+        // The estimate draws behind the question, as behind the Save's others.
+        drawing.reset();
         if (!mayWriteOverChangedJob(target))
             throw SaveStopped();
+        drawing.emplace(this);
     }
 }

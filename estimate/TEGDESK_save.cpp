@@ -572,7 +572,7 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
             MyFile = RootFile(MyFile);
         line = 160;
         std::optional<savefile::FileLock> turn;
-        askIfJobFileChanged(MyFile, turn);
+        askIfJobFileChanged(MyFile, turn, drawing);
         const QString &costing =
             plan.costing() == JobSavePlan::Source::AsFileHeld ? *mKeptCosting : gDetailCostData;
         if (plan.documents() == JobSavePlan::Source::AsFileHeld)

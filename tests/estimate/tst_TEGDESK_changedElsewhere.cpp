@@ -202,7 +202,11 @@ void tst_TEGDESK_changedElsewhere::jobFileChangedElsewhere()
     QVERIFY(w->mIsDirty);
     if (yes)
         boxes.push(MsgBoxResult::Yes);
+    // The estimate stands behind the question: it draws while it is asked.
+    bool undrawn = false;
+    boxes.setMeanwhile([w, &undrawn](const AskedBox &) { undrawn = undrawn || !w->updatesEnabled(); });
     save(w);
+    QVERIFY(!undrawn);
     // A job is read once, so its stat decides: a save of the same bytes is
     // asked about as a change; a file removed is written anew.
     if (change == kRemoved) {
