@@ -194,6 +194,12 @@ bool save(cInifile &ini, const QString &section, const QList<QStringList> &rows,
     return write(ini, section, plan(ini.Path(), section, rows, options, shown, asRead));
 }
 
+bool changedSince(const QString &path, const Read &asRead)
+{
+    const QHash<QString, QString> now = heldRows(path, asRead.section);
+    return !now.isEmpty() && now != asRead.held;
+}
+
 QStringList load(cInifile &ini, const QString &section, const RowSink &row, const OptionSink &option,
                  Read *asRead)
 {

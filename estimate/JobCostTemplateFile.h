@@ -63,6 +63,11 @@ struct Plan {
 Plan plan(const QString &path, const QString &section, const QList<QStringList> &rows, const Options &options,
           const Shown &shown, const Read *asRead = nullptr);
 
+// Whether another writer changed the roof type read as asRead in the file
+// at path since (a key changed, added or removed); one deleted there since
+// holds nothing of theirs and counts as unchanged.
+bool changedSince(const QString &path, const Read &asRead);
+
 // Writes a plan's keys through the store; false as soon as one write fails,
 // with the keys before it written.
 bool write(cInifile &ini, const QString &section, const Plan &plan);

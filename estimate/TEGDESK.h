@@ -953,6 +953,7 @@ private:
     bool mayCompleteCutRoofType(const QString &section);
     void deleteCurrentTemplate(const QString &oldName);
     void keepGridAfterRefusedRemoval();
+    bool mayDeleteChangedTemplate(const QString &name);
     void showJobTemplate(const QString &name);
     void renameTemplate(const QString &oldName, const QString &newName);
     void addTemplate(const QString &newName);

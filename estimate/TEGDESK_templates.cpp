@@ -446,6 +446,23 @@ void TEGDESK::cmdSaveGrid_Click()
         addTemplate(newName);
 }
 
+// A roof type another writer changed since this window read it goes, with
+// that change, only on the user's word.
+bool TEGDESK::mayDeleteChangedTemplate(const QString &name)
+{
+    if (!mTemplateRead.known || mTemplateRead.section.compare(name, Qt::CaseInsensitive) != 0
+        || !JobCostTemplateFile::changedSince(mJobCostIniPath, mTemplateRead))
+        return true;
+    const QString prompt =
+        QStringLiteral("The roof type \"%1\" has changed in the file \"%2\" since it was read (another program may "
+                       "have saved it). Deleting it deletes that change too.\r\n\r\nDelete the roof type anyway? No "
+                       "leaves the file as it is.")
+            .arg(cInifile::ShortName(name), QDir::toNativeSeparators(mJobCostIniPath));
+    return MsgBox(prompt, MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation | MsgBoxStyle::vbDefaultButton2,
+                  App::Title())
+        == MsgBoxResult::Yes;
+}
+
 void TEGDESK::deleteCurrentTemplate(const QString &oldName)
 {
     if (CboTemplates->ListCount() < 2) {
@@ -461,7 +478,7 @@ void TEGDESK::deleteCurrentTemplate(const QString &oldName)
         keepGridAfterRefusedRemoval();
         return;
     }
-    if (!DeleteTemplate(oldName)) {
+    if (!mayDeleteChangedTemplate(oldName) || !DeleteTemplate(oldName)) {
         // The roof type stays in the file, the list and the grid: the box
         // shows it again.
         keepGridAfterRefusedRemoval();

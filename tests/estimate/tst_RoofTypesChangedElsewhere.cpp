@@ -101,6 +101,8 @@ private slots:
     void closeAfterNoKeepsTheWindowAndItsRows();
     void renamedKeepsAnotherWritersChange_data();
     void renamedKeepsAnotherWritersChange();
+    void deletedAfterAnotherWritersChange_data();
+    void deletedAfterAnotherWritersChange();
 };
 
 void tst_RoofTypesChangedElsewhere::savedBesideAnotherWritersChange_data()
@@ -286,6 +288,60 @@ void tst_RoofTypesChangedElsewhere::renamedKeepsAnotherWritersChange()
     QCOMPARE(value("RPerSq"), perSq);
     QCOMPARE(privateprofile::GetPrivateProfileKeyValues(newName, path).size(), 12);
     QCOMPARE(desk->CboTemplates->Text(), newName);
+}
+
+void tst_RoofTypesChangedElsewhere::deletedAfterAnotherWritersChange_data()
+{
+    QTest::addColumn<QByteArray>("theirs"); // the file as the other writer left it
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("yes");
+    const QByteArray ridge = replaced(kRoofTypes, "Ridge~%33~%", "Ridge~%34~%");
+    QTest::newRow("unchanged") << kRoofTypes << false << true;
+    QTest::newRow("another roof type changed")
+        << replaced(kRoofTypes, "Concrete field tile", "Clay field tile") << false << true;
+    QTest::newRow("a divisor changed, Yes") << ridge << true << true;
+    QTest::newRow("a divisor changed, No") << ridge << true << false;
+    QTest::newRow("a row added, No") << replaced(kRoofTypes, "Row5=~%~%", "Row5=Gutter~%10~%piece") << true << false;
+}
+
+// The roof type's name cleared and Save clicked, "really delete" answered
+// Yes: a change another writer saved to it since the read is asked about.
+void tst_RoofTypesChangedElsewhere::deletedAfterAnotherWritersChange()
+{
+    QFETCH(QByteArray, theirs);
+    QFETCH(bool, asked);
+    QFETCH(bool, yes);
+    DeskFixture f;
+    TEGDESK *desk = openOn(f, kRoofTypes);
+    f.write(QStringLiteral("JCGrid.ini"), theirs);
+    desk->CboTemplates->setFocus();
+    desk->CboTemplates->lineEdit()->selectAll();
+    QTest::keyClick(desk->CboTemplates->lineEdit(), Qt::Key_Delete);
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes, yes ? MsgBoxResult::Yes : MsgBoxResult::No});
+    QTest::mouseClick(desk->cmdSaveGrid, Qt::LeftButton);
+    QStringList prompts;
+    for (const AskedBox &box : boxes.asked())
+        prompts << box.prompt;
+    QVERIFY2(boxes.asked().size() == (asked ? 2 : 1), qPrintable(prompts.join(u'\n')));
+    QCOMPARE(prompts[0], QStringLiteral("Do you want to really delete Slate ?"));
+    if (asked) {
+        const QString fault = faultOfChangedFileBox(
+            boxes.asked()[1], {QStringLiteral("The roof type \"Slate\" has changed in the file \"%1\" since it was read")
+                                   .arg(QDir::toNativeSeparators(f.path(QStringLiteral("JCGrid.ini")))),
+                               QStringLiteral("Delete the roof type anyway? No leaves the file as it is.")});
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    const QString path = f.path(QStringLiteral("JCGrid.ini"));
+    const bool deleted = !asked || yes;
+    QCOMPARE(desk->CboTemplates->findText(QStringLiteral("Slate")) >= 0, !deleted);
+    if (!deleted) {
+        QCOMPARE(f.bytes(QStringLiteral("JCGrid.ini")), theirs);
+        return;
+    }
+    QStringList names;
+    for (const auto &[name, keys] : privateprofile::GetPrivateProfileAllKeyValues(path))
+        names << name;
+    QCOMPARE(names, QStringList{QStringLiteral("Tile roof")});
 }
 
 TEGWELL_TEST_MAIN(tst_RoofTypesChangedElsewhere)
