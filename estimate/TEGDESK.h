@@ -884,7 +884,7 @@ private:
     void emptyCustomerBoxes();
     // The twenty boxes in tab order, the job state box last.
     QList<TextBox *> customerBoxes() const;
-    void customerKeyPress(int &KeyAscii, bool filter);
+    void customerKeyPress(const TextBox *box, int &KeyAscii, bool filter);
     int helpTopicOf(QWidget *focus) const;
     bool tipMouseMove(QObject *watched);
     void wireCustomerBlock();

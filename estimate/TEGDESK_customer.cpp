@@ -62,7 +62,8 @@ void TEGDESK::wireCustomerBlock()
         // have no byte for is refused where it is typed, not stored as "?".
         box->setCodePageOnly(true);
         const bool filter = filtered.contains(box);
-        connect(box, &TextBox::KeyPress, this, [this, filter](int &KeyAscii) { customerKeyPress(KeyAscii, filter); });
+        connect(box, &TextBox::KeyPress, this,
+                [this, box, filter](int &KeyAscii) { customerKeyPress(box, KeyAscii, filter); });
         // The filter guards typing; pasted text goes in as it is.
         PasteGuard::takeAsPasted(box);
         // A text longer than its box shows its start once left, not its tail.
@@ -93,12 +94,13 @@ void TEGDESK::wireCustomerBlock()
 }
 
 // Every key that types in the block marks the estimate changed (a Ctrl
-// command such as Ctrl+R types nothing); ten boxes refuse the symbols a file
-// name cannot hold.
-void TEGDESK::customerKeyPress(int &KeyAscii, bool filter)
+// command such as Ctrl+R types nothing, nor does Backspace with nothing
+// before the cursor); ten boxes refuse the symbols a file name cannot hold.
+void TEGDESK::customerKeyPress(const TextBox *box, int &KeyAscii, bool filter)
 {
     constexpr int kBackspace = 8;
-    const bool types = KeyAscii >= 32 || KeyAscii == kBackspace;
+    const bool erases = box->hasSelectedText() || box->cursorPosition() > 0;
+    const bool types = KeyAscii >= 32 || (KeyAscii == kBackspace && erases);
     if (filter && isRefusedSymbol(KeyAscii)) {
         MsgBox(QStringLiteral(" These symbols not allowed:  (<) (>) (:) (/) (\\) (?) (*)      "),
                MsgBoxStyle::vbExclamation, QStringLiteral("Invalid entry"));

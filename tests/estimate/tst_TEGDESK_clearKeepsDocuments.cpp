@@ -476,7 +476,8 @@ void tst_TEGDESK_clearKeepsDocuments::questionCountsTheDocumentsOwnPictures()
 }
 
 // Ctrl+R in a customer box clears the numbers as Clear All does: it types
-// nothing there, so the job is not changed by it.
+// nothing there, so the job is not changed by it; nor is it by Backspace in
+// an empty box or at a box's start.
 void tst_TEGDESK_clearKeepsDocuments::ctrlRInACustomerBoxChangesNothing()
 {
     writeFile(jobPath(), madeJob());
@@ -487,6 +488,19 @@ void tst_TEGDESK_clearKeepsDocuments::ctrlRInACustomerBoxChangesNothing()
     QTest::keyClick(desk->txtCity, Qt::Key_R, Qt::ControlModifier);
     QCOMPARE(desk->ListBoxdetail->count(), 0);
     QVERIFY(!desk->mIsDirty);
+    QVERIFY(desk->txtPlanNumber->Text().isEmpty());
+    QTest::keyClick(desk->txtPlanNumber, Qt::Key_Backspace);
+    const QString last = desk->txtLname->Text();
+    QVERIFY(!last.isEmpty());
+    desk->txtLname->setFocus();
+    QTest::keyClick(desk->txtLname, Qt::Key_Home);
+    QTest::keyClick(desk->txtLname, Qt::Key_Backspace);
+    QCOMPARE(desk->txtLname->Text(), last);
+    QVERIFY(!desk->mIsDirty);
+    QTest::keyClick(desk->txtLname, Qt::Key_End);
+    QTest::keyClick(desk->txtLname, Qt::Key_Backspace);
+    QVERIFY(desk->mIsDirty);
+    desk->mIsDirty = false;
     QTest::keyClicks(desk->txtCity, QStringLiteral("x"));
     QVERIFY(desk->mIsDirty);
     QCOMPARE(prompts(quiet.asked()), QString());
