@@ -2,6 +2,7 @@
 
 #include "app/basErrorHandler.h"
 #include "estimate/basRtfRandom.h"
+#include "platform/files/EncodedFile.h"
 #include "platform/files/RegularFile.h"
 #include "platform/files/savefile.h"
 #include "platform/richtext/RichTextBox.h"
@@ -212,7 +213,8 @@ bool fits(const QString &path, qint64 most)
     return QFileInfo(path).size() <= most;
 }
 
-bool load(RichTextBox *box, const QString &path, const QString &kind, const QString &procedure)
+bool load(RichTextBox *box, const QString &path, const QString &kind, const QString &procedure,
+          EncodedFile::Version *version)
 {
     QFile file(path);
     // A missing file fails as the box's own load does; so does a pipe,
@@ -230,14 +232,16 @@ bool load(RichTextBox *box, const QString &path, const QString &kind, const QStr
     // Measured before a byte is read: the time and memory go in the reading.
     try {
         if (file.size() <= kMaxBytes) {
-            const QByteArray bytes = RegularFile::readAtMost(file, kMaxBytes);
+            const EncodedFile::Versioned read = EncodedFile::readVersioned(file, kMaxBytes);
             // An empty file holds nothing to lose: an empty library.
-            if (bytes.isEmpty()) {
-                box->setText(QString());
-                return true;
-            }
-            if (bytes.size() <= kMaxBytes && isWhole(bytes)) {
-                box->setTextRTFBytes(bytes);
+            const bool empty = read.bytes.isEmpty();
+            if (empty || (!read.cut && isWhole(read.bytes))) {
+                if (empty)
+                    box->setText(QString());
+                else
+                    box->setTextRTFBytes(read.bytes);
+                if (version)
+                    *version = read.version;
                 return true;
             }
         }
@@ -253,7 +257,8 @@ bool load(RichTextBox *box, const QString &path, const QString &kind, const QStr
     return false;
 }
 
-void save(RichTextBox *box, const QString &path)
+std::optional<EncodedFile::Version> save(RichTextBox *box, const QString &path, const EncodedFile::Version &asRead,
+                                         const QString &what)
 {
     const QByteArray bytes = box->TextRTFBytes();
     if (bytes.size() > kMaxBytes)
@@ -262,7 +267,17 @@ void save(RichTextBox *box, const QString &path)
                              "some text out of what you save, or use a smaller copy of a picture (fewer pixels, or "
                              "saved as JPEG), then save again.")
                   .arg(QDir::toNativeSeparators(path), FileSize::againstLimit(bytes.size(), kMaxBytes)));
-    savefile::saveDocumentOrRaise(path, bytes);
+    // Rich text is its own bytes in whatever kind the rule would write text.
+    const EncodedFile::Rewrite written = EncodedFile::rewrite(
+        path, asRead, EncodedFile::Kind::CodePage, QString(), what,
+        [&](const EncodedFile::Target &) { return std::optional<QByteArray>(bytes); },
+        [&](const QByteArray &made) {
+            savefile::saveDocumentOrRaise(path, made);
+            return true;
+        });
+    if (!written.written)
+        return std::nullopt;
+    return written.version;
 }
 
 } // namespace LibraryFile

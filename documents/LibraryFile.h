@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/files/EncodedFile.h"
+
 #include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 class RichTextBox;
 
@@ -44,14 +48,23 @@ bool fits(const QString &path, qint64 most = kMaxBytes);
 // "templates file", "paragraph library") and false is returned. The user is
 // told once for each content of the file: a window that loads the library
 // again (as a job save does) says nothing more until the file changes.
-bool load(RichTextBox *box, const QString &path, const QString &kind, const QString &procedure);
+// version, when given, takes the version of exactly the bytes loaded, for
+// the save back over them; it is left as it was when nothing was loaded.
+bool load(RichTextBox *box, const QString &path, const QString &kind, const QString &procedure,
+          EncodedFile::Version *version = nullptr);
 
 // Says that the file at path cannot be read (larger than most, or damaged)
 // and was left unchanged.
 void tellUnreadable(const QString &path, const QString &kind, const QString &procedure, qint64 most = kMaxBytes);
 
-// Writes box to path as a library. A library that would be larger than
-// kMaxBytes is not written: it raises, and the file keeps what it held.
-void save(RichTextBox *box, const QString &path);
+// Writes box to path as a library, over the file as it was read (asRead)
+// and named to the user as what ("the paragraph library"). A library that
+// would be larger than kMaxBytes is not written: it raises, and the file
+// keeps what it held. A file another program changed since is asked about
+// first (EncodedFile::rewrite); on No nothing is written and nothing is
+// returned. Otherwise the version of the bytes written: the next save's
+// asRead.
+std::optional<EncodedFile::Version> save(RichTextBox *box, const QString &path, const EncodedFile::Version &asRead,
+                                         const QString &what);
 
 } // namespace LibraryFile

@@ -82,7 +82,7 @@ void frmHeadFoot::LoadTemplates()
         // A damaged file lists nothing, so nothing can be saved over it.
         cboHeader->Clear();
         if (!LibraryFile::load(TextHidden, mHeadingsPath, QStringLiteral("templates file"),
-                               QStringLiteral("Sub LoadTemplates"))) {
+                               QStringLiteral("Sub LoadTemplates"), &mHeadingsVersion)) {
             cmdSave->setEnabled(false);
             return;
         }
@@ -282,7 +282,15 @@ void frmHeadFoot::cmdSave_Click()
             rftHeaderFooter->setSelStart(0);
             TextHidden->setSelRTFParagraphs(section.TextRTF());
             line = 50;
-            LibraryFile::save(TextHidden, mHeadingsPath);
+            const std::optional<EncodedFile::Version> written =
+                LibraryFile::save(TextHidden, mHeadingsPath, mHeadingsVersion, QStringLiteral("the templates"));
+            // No to writing over another program's change: the edit stays
+            // in the editor, unsaved, so that a close asks about it again.
+            if (!written) {
+                TextHidden->setTextRTFBytes(before);
+                return;
+            }
+            mHeadingsVersion = *written;
         } catch (const AppError &) {
             TextHidden->setTextRTFBytes(before);
             throw;

@@ -147,7 +147,15 @@ bool frmRichText::writeParagraphLibrary(const QByteArray &restore)
                                         QStringLiteral("Public Sub formerFormLoad()"));
             return false;
         }
-        LibraryFile::save(rtfHide, mParagraphsPath);
+        const std::optional<EncodedFile::Version> written =
+            LibraryFile::save(rtfHide, mParagraphsPath, m_paragraphsVersion, QStringLiteral("the paragraph library"));
+        // No to writing over another program's change: the library in
+        // memory follows the file, the paragraph stays in the editor.
+        if (!written) {
+            rtfHide->setTextRTFBytes(restore);
+            return false;
+        }
+        m_paragraphsVersion = *written;
         return true;
     } catch (const AppError &e) {
         // The file keeps its last good copy; the library in memory follows it.

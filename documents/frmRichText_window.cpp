@@ -218,9 +218,12 @@ void frmRichText::formerFormLoad()
         line = 40;
         if (QFileInfo::exists(mParagraphsPath)) {
             m_libraryUnreadable = !LibraryFile::load(rtfHide, mParagraphsPath, QStringLiteral("paragraph library"),
-                                                     QStringLiteral("Public Sub formerFormLoad()"));
+                                                     QStringLiteral("Public Sub formerFormLoad()"),
+                                                     &m_paragraphsVersion);
         } else {
             m_libraryUnreadable = false;
+            // Nothing there: one another program makes meanwhile is asked about.
+            m_paragraphsVersion = EncodedFile::Version{.known = true};
             // Said in the report; the list stays empty and the window usable.
             ReportError(mSentencesPath + QLatin1Char(' ') + mParagraphsPath, QStringLiteral("frmRichText"),
                         QStringLiteral("Public Sub formerFormLoad()"), line, ErrNo::FileNotFound,

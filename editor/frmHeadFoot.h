@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorFrame.h"
+#include "platform/files/EncodedFile.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/UnloadQuery.h"
 
@@ -30,6 +31,8 @@ public:
     RichTextBox *TextHidden;
     QWidget *picBtmMsg;
     QString mHeadingsPath;
+    // The template file as TextHidden last read or wrote it.
+    EncodedFile::Version mHeadingsVersion;
     // Where the loaded section stands in the list; -1 before one is loaded.
     int mLoadedSection = -1;
     // What the pictures of the other sections hold: the loaded one's share
@@ -58,7 +61,8 @@ public:
     void PicMarkers_MouseUp(int Button, int Shift, int X, int Y);
 
     // Writes the loaded section back into the template file; clears
-    // mTextChanged when it succeeds.
+    // mTextChanged when it succeeds. Another program's change to the file
+    // since it was read is asked about first; No writes nothing.
     void cmdSave_Click();
     // The end of the run asks about a section left unsaved behind Main, once;
     // false when the user cancels.

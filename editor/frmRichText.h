@@ -156,6 +156,8 @@ private:
     bool m_librariesConnected = false;
     // The paragraph library on disk could not be read: nothing is written over it.
     bool m_libraryUnreadable = false;
+    // The library's file as rtfHide last read or wrote it.
+    EncodedFile::Version m_paragraphsVersion;
     // What the pictures of the paragraphs other than the one picked for
     // work hold: it shares the library's room with them.
     qint64 m_otherParagraphsPictureBytes = 0;
@@ -163,7 +165,9 @@ private:
     bool m_libraryNoticeUp = false;
     void PlaceSentenceAtPos();
     void libraryNotice(const QString &message);
-    // False, after a box with the failure, when the library could not be written.
+    // False, after a box with the failure, when the library could not be
+    // written; also after the user said No to writing over another
+    // program's change. Either way rtfHide goes back to restore.
     bool writeParagraphLibrary(const QByteArray &restore);
     bool pickMayReplaceText();
     void pickForParagraphWork();
@@ -326,5 +330,8 @@ private:
     // The text file dropped in, as read: its save writes it in that
     // encoding, and asks first where its bytes did not read whole.
     textfile::Encoded m_textFileRead;
+    // The file dropped in, rich or text, as read or last written: its save
+    // asks first over another program's change.
+    EncodedFile::Version m_openedFileVersion;
     bool textFileMayBeWritten();
 };

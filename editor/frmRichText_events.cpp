@@ -209,9 +209,10 @@ bool frmRichText::loadDroppedFile(const QString &path)
                                             why);
             return false;
         }
-        myrtf1->LoadFile(path, 0);
+        myrtf1->LoadFile(path, 0, &m_openedFileVersion);
     } else {
         m_textFileRead = textfile::readEncodedTextFile(path);
+        m_openedFileVersion = m_textFileRead.version;
         myrtf1->setText(m_textFileRead.text);
     }
     return true;

@@ -60,16 +60,34 @@ bool frmRichText::SaveCurrentFile()
     }
     if (!rich && !textFileMayBeWritten())
         return false;
+    const QString path = gEditorFileName;
+    EncodedFile::Rewrite written;
     try {
-        if (rich)
-            myrtf1->SaveFile(gEditorFileName, 0);
-        else
-            savefile::saveDocumentOrRaise(gEditorFileName, TextEncoding::mark(kind) + TextEncoding::encode(text, kind));
+        // Last: another program's change since the file was opened is asked
+        // about. Rich text is its own bytes whatever the kind; text is
+        // written in the kind and line end Yes chose.
+        written = EncodedFile::rewrite(
+            path, m_openedFileVersion, rich ? TextEncoding::Kind::CodePage : kind, rich ? QString() : text,
+            QStringLiteral("the document"),
+            [&](const EncodedFile::Target &target) -> std::optional<QByteArray> {
+                if (rich)
+                    return myrtf1->TextRTFBytes();
+                return EncodedFile::bytesOf(target.ended(text), target.kind);
+            },
+            [&](const QByteArray &bytes) {
+                savefile::saveDocumentOrRaise(path, bytes);
+                return true;
+            });
     } catch (const AppError &e) {
         notSaved(e);
         return false;
     }
+    if (!written.written)
+        return false;
+    m_openedFileVersion = written.version;
     // Written whole now, in the order it shows in.
+    if (!rich)
+        m_textFileRead.kind = written.target.kind;
     m_textFileRead.sure = m_textFileRead.clean = true;
     copyLibraryToFlash();
     myrtf1->setDataChanged(false);

@@ -79,20 +79,50 @@ Read fromBytes(const QByteArray &bytes)
     return out;
 }
 
-QByteArray readBytes(const QString &path, qint64 maxBytes)
+namespace {
+
+[[noreturn]] void raiseTooLarge(const QString &path, qint64 size, qint64 maxBytes)
 {
-    QFile f(path);
+    Raise(ErrNo::OutOfMemory, QStringLiteral("%1 is too large to open (%2).")
+                                  .arg(QDir::toNativeSeparators(path), FileSize::overLimit(size, maxBytes)));
+}
+
+// path opened in f for a whole read, raising as readBytes tells. A file
+// that says it is too large is not read at all.
+void openWhole(QFile &f, const QString &path, qint64 maxBytes)
+{
     if (!f.exists())
         Raise(ErrNo::FileNotFound);
     RegularFile::require(path);
     if (!RegularFile::open(f, QIODevice::ReadOnly))
         Raise(ErrNo::PathFileAccess);
-    // A file that says it is too large is not read at all.
-    const QByteArray bytes = f.size() > maxBytes ? QByteArray() : RegularFile::readAtMost(f, maxBytes);
-    if (f.size() > maxBytes || bytes.size() > maxBytes)
-        Raise(ErrNo::OutOfMemory, QStringLiteral("%1 is too large to open (%2).")
-                                      .arg(QDir::toNativeSeparators(path), FileSize::overLimit(f.size(), maxBytes)));
+    if (f.size() > maxBytes)
+        raiseTooLarge(path, f.size(), maxBytes);
+}
+
+} // namespace
+
+QByteArray readBytes(const QString &path, qint64 maxBytes)
+{
+    QFile f(path);
+    openWhole(f, path, maxBytes);
+    const QByteArray bytes = RegularFile::readAtMost(f, maxBytes);
+    if (bytes.size() > maxBytes)
+        raiseTooLarge(path, f.size(), maxBytes);
     return bytes;
+}
+
+Read read(const QString &path, qint64 maxBytes, Version &version)
+{
+    QFile f(path);
+    openWhole(f, path, maxBytes);
+    const Versioned got = readVersioned(f, maxBytes);
+    if (got.cut)
+        raiseTooLarge(path, f.size(), maxBytes);
+    const Read out = fromBytes(got.bytes);
+    remember(path, out, got.version);
+    version = got.version;
+    return out;
 }
 
 Read read(const QString &path, qint64 maxBytes)

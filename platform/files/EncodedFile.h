@@ -53,6 +53,9 @@ QByteArray readBytes(const QString &path, qint64 maxBytes);
 // The file at path, whole, told as fromBytes tells it; raises as readBytes.
 // The run keeps it as the file's reading (see reading()).
 Read read(const QString &path, qint64 maxBytes);
+// The same, with the version of exactly the bytes read (readVersioned): for
+// a window that saves the file back over them (rewrite).
+Read read(const QString &path, qint64 maxBytes, Version &version);
 
 // What the run knows of a file it read: its kind and doubt, told once from
 // every byte a reader took, and kept for every later use in the run (an

@@ -21,8 +21,8 @@ QString readTextFile(const QString &path, qint64 maxBytes)
 
 Encoded readEncodedTextFile(const QString &path, qint64 maxBytes)
 {
-    const EncodedFile::Read read = EncodedFile::read(path, maxBytes);
     Encoded out;
+    const EncodedFile::Read read = EncodedFile::read(path, maxBytes, out.version);
     out.text = read.text;
     out.kind = read.kind;
     out.sure = read.sure;

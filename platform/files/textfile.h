@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files/EncodedFile.h"
 #include "platform/files/TextEncoding.h"
 
 #include <QString>
@@ -24,6 +25,7 @@ struct Encoded {
     TextEncoding::Kind kind = TextEncoding::Kind::CodePage;
     bool sure = true;  // its bytes told their byte order
     bool clean = true; // every byte stood for a character
+    EncodedFile::Version version; // of the bytes read: a save over another program's change asks first
 };
 Encoded readEncodedTextFile(const QString &path, qint64 maxBytes = kMaxBytes);
 void writeTextFile(const QString &path, const QString &text);

@@ -1,3 +1,4 @@
+#include "platform/files/EncodedFile.h"
 #include "platform/files/RegularFile.h"
 #include "platform/richtext/RichTextBox.h"
 
@@ -337,7 +338,7 @@ void RichTextBox::setTextRTF(const QString &rtf)
     setTextRTFBytes(rtfBytes(rtf));
 }
 
-void RichTextBox::LoadFile(const QString &path, int type)
+void RichTextBox::LoadFile(const QString &path, int type, EncodedFile::Version *version)
 {
     const QFileInfo info(path);
     if (!info.dir().exists())
@@ -351,15 +352,17 @@ void RichTextBox::LoadFile(const QString &path, int type)
     // Only rich text carries pictures: plain text keeps the bound of a text file.
     const bool rich = type == 0 && rtf::RtfReader::isRtf(f.peek(8));
     const qint64 most = rich ? kMaxPasteBytes : textfile::kMaxBytes;
-    const QByteArray bytes = RegularFile::readAtMost(f, most);
-    if (bytes.size() > most)
+    const EncodedFile::Versioned read = EncodedFile::readVersioned(f, most);
+    if (read.cut)
         Raise(ErrNo::OutOfMemory, QStringLiteral("%1 is too large to open (%2).")
                                       .arg(QDir::toNativeSeparators(path),
-                                           FileSize::overLimit(std::max<qint64>(f.size(), bytes.size()), most)));
+                                           FileSize::overLimit(std::max<qint64>(f.size(), most + 1), most)));
     if (rich)
-        setTextRTFBytes(bytes);
+        setTextRTFBytes(read.bytes);
     else
-        setText(codepage::toUnicode(bytes));
+        setText(codepage::toUnicode(read.bytes));
+    if (version)
+        *version = read.version;
 }
 
 void RichTextBox::setFileName(const QString &path)

@@ -17,6 +17,9 @@ class RichTextPositions;
 class RichTextPager;
 
 class RenderTarget;
+namespace EncodedFile {
+struct Version;
+}
 
 // The request of EM_FORMATRANGE: lengths in twips, the origin the top-left of
 // the printable area. Rendering goes to `target` (a printer page or a preview
@@ -167,7 +170,9 @@ public:
     enum FindOptions { rtfWholeWord = 2, rtfMatchCase = 4, rtfNoHighlight = 8 };
     // A file of more than kMaxPasteBytes (of text that is no RTF, more than
     // textfile::kMaxBytes) raises 7, named, and leaves the box as it was.
-    void LoadFile(const QString &path, int type = 0);
+    // version, when given, takes the version of exactly the bytes loaded,
+    // for a save back over them (EncodedFile::rewrite).
+    void LoadFile(const QString &path, int type = 0, EncodedFile::Version *version = nullptr);
     void SaveFile(const QString &path, int type = 0) const;
     int GetLineFromChar(int p) const { return LineFromChar(p); }
     void SetFocus();

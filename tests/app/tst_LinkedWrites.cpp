@@ -343,7 +343,9 @@ QStringList tst_LinkedWrites::libraryFileSave(const QString &link)
     w->cboProposal->setListIndex(1);
     w->myrtf1->setSelStart(0);
     QTest::keyClicks(w->myrtf1, "Revised ");
-    ScriptedMessageBoxes boxes;
+    // The library was read from Data, not from the file the link leads to:
+    // the save asks before it writes over that file, and is told Yes.
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
     ScriptedPrompts prompts({QString("Yes")});
     QTest::mouseClick(w->cmdSave, Qt::LeftButton);
     return ::prompts(boxes);

@@ -83,9 +83,8 @@ QStringList tst_frmRichText_paragraphs::names() const
 // What the window's load does with the two library files.
 void tst_frmRichText_paragraphs::reloadLibrary()
 {
-    w->rtfHide->LoadFile(libraryPath());
     w->cboProposal->Clear();
-    w->LoadcboProposal();
+    w->formerFormLoad();
     w->cboProposal->setText(QStringLiteral("Paragraphs"));
 }
 

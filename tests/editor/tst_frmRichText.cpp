@@ -83,6 +83,8 @@ private slots:
     void textFileIsSavedInItsOwnEncoding_data();
     void textFileIsSavedInItsOwnEncoding();
     void dropOfALogFileAppendsTheTime();
+    void openedFileChangedElsewhereAsksBeforeTheSave_data();
+    void openedFileChangedElsewhereAsksBeforeTheSave();
     void saveCurrentFileWritesRtfOrText();
     void saveFailuresAreSaid();
     void saveAsAddsTheExtension();
@@ -895,6 +897,83 @@ void tst_frmRichText::dropOfALogFileAppendsTheTime()
     box()->setSelStart(8);
     box()->setSelLength(3);
     QCOMPARE(box()->SelBold(), std::optional<bool>(false));
+}
+
+void tst_frmRichText::openedFileChangedElsewhereAsksBeforeTheSave_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<bool>("yes");
+    for (const char *name : {"roof.rtf", "notes.txt"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 not changed elsewhere").arg(name))) << name << false << true;
+        QTest::newRow(qPrintable(QStringLiteral("%1 changed elsewhere, Yes").arg(name))) << name << true << true;
+        QTest::newRow(qPrintable(QStringLiteral("%1 changed elsewhere, No").arg(name))) << name << true << false;
+    }
+}
+
+// A document dropped in, typed into, and saved back when the next file is
+// dropped: another program's change to it since the drop is asked about
+// first, naming it, No by default. No writes nothing and calls the drop
+// off, the text and its unsaved mark kept; Yes writes the window's text,
+// and its next save asks nothing.
+void tst_frmRichText::openedFileChangedElsewhereAsksBeforeTheSave()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, changed);
+    QFETCH(bool, yes);
+    const bool rich = name.endsWith(QLatin1String(".rtf"));
+    const QString path = m_dir.filePath(name);
+    putFile(path, rich ? QByteArray("{\\rtf1 Tear off\\par}") : QByteArray("Tear off\r\n"));
+    const QString next = m_dir.filePath(QStringLiteral("next.rtf"));
+    putFile(next, "{\\rtf1 Next}");
+    {
+        ScriptedMessageBoxes none;
+        drop(path);
+        QVERIFY(none.asked().isEmpty());
+    }
+    box()->setFocus();
+    QTest::keyClick(box(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(box(), QStringLiteral("Mine"));
+    const QString shown = box()->Text();
+    const auto mine = [&] {
+        return rich ? box()->TextRTFBytes() : codepage::fromUnicode(box()->Text());
+    };
+    const QByteArray theirs = rich ? QByteArray("{\\rtf1 Theirs\\par}") : QByteArray("Theirs\r\n");
+    if (changed)
+        putFile(path, theirs);
+    const auto askedOverChange = [&](const ScriptedMessageBoxes &boxes) {
+        const AskedBox &b = boxes.asked().last();
+        return b.prompt.startsWith(QStringLiteral("The file \"%1\" has changed since").arg(QDir::toNativeSeparators(path)))
+               && b.prompt.contains(QStringLiteral("Save the document anyway? No leaves the file as it is"))
+               && (b.style & MsgBoxStyle::vbYesNo) && (b.style & MsgBoxStyle::vbDefaultButton2);
+    };
+    if (!yes) {
+        // Save?, the file's name, then the change.
+        ScriptedMessageBoxes boxes({MsgBoxResult::Yes, MsgBoxResult::OK, MsgBoxResult::No});
+        drop(next);
+        QCOMPARE(boxes.asked().size(), 3);
+        QVERIFY2(askedOverChange(boxes), qPrintable(boxes.asked().last().prompt));
+        QCOMPARE(fileBytes(path), theirs);
+        QCOMPARE(box()->Text(), shown);
+        QVERIFY(box()->DataChanged());
+        QCOMPARE(gEditorFileName, path);
+        return;
+    }
+    // Saved twice, then the next file dropped: only the first save asks.
+    ScriptedMessageBoxes boxes({MsgBoxResult::OK, MsgBoxResult::Yes});
+    QVERIFY(w->SaveCurrentFile());
+    QCOMPARE(boxes.asked().size(), changed ? 2 : 1);
+    if (changed)
+        QVERIFY2(askedOverChange(boxes), qPrintable(boxes.asked().last().prompt));
+    QCOMPARE(fileBytes(path), mine());
+    QTest::keyClicks(box(), QStringLiteral(" again"));
+    QVERIFY(box()->DataChanged());
+    const QByteArray again = mine();
+    ScriptedMessageBoxes dropping({MsgBoxResult::Yes, MsgBoxResult::OK});
+    drop(next);
+    QCOMPARE(dropping.asked().size(), 2);
+    QCOMPARE(fileBytes(path), again);
+    QCOMPARE(box()->Text(), QStringLiteral("Next"));
 }
 
 void tst_frmRichText::saveCurrentFileWritesRtfOrText()
