@@ -423,20 +423,7 @@ bool CustomerFile::Write(int recordNumber, const CustomerRecord &record) const
 CustomerFile::WriteResult CustomerFile::WriteOver(int recordNumber, const QByteArray &asRead,
                                                   const CustomerRecord &record) const
 {
-    const QByteArray bytes = record.encode();
-    const qint64 at = qint64(recordNumber - 1) * Size;
-    {
-        const savefile::FileLock lock(m_path);
-        checkNumber(recordNumber, RecordCount());
-        const QByteArray stored = storedBytes(at, Size);
-        if (stored != asRead)
-            return WriteResult::Changed;
-        if (stored == bytes)
-            return WriteResult::Same;
-        overwrite(at, bytes);
-    }
-    copyToFlash();
-    return WriteResult::Written;
+    return writeIntoAsRead(recordNumber, asRead, 0, record.encode());
 }
 
 void CustomerFile::MarkDeleted(int recordNumber) const
@@ -454,16 +441,23 @@ void CustomerFile::MarkDeleted(int recordNumber) const
 
 CustomerFile::WriteResult CustomerFile::MarkDeletedOver(int recordNumber, const QByteArray &asRead) const
 {
+    return writeIntoAsRead(recordNumber, asRead, 213, QByteArrayLiteral("Y"));
+}
+
+CustomerFile::WriteResult CustomerFile::writeIntoAsRead(int recordNumber, const QByteArray &asRead, qint64 offset,
+                                                        const QByteArray &bytes) const
+{
     const qint64 at = qint64(recordNumber - 1) * Size;
     {
+        // The look and the write are one step: no other copy writes between.
         const savefile::FileLock lock(m_path);
         checkNumber(recordNumber, RecordCount());
         const QByteArray stored = storedBytes(at, Size);
         if (stored != asRead)
             return WriteResult::Changed;
-        if (stored.mid(213, 1) == "Y")
+        if (stored.mid(offset, bytes.size()) == bytes)
             return WriteResult::Same;
-        overwrite(at + 213, QByteArrayLiteral("Y"));
+        overwrite(at + offset, bytes);
     }
     copyToFlash();
     return WriteResult::Written;

@@ -118,4 +118,8 @@ private:
     // where it is shorter), written whole through a new copy.
     void overwrite(qint64 at, const QByteArray &bytes) const;
     void checkNumber(int recordNumber, int count) const;
+    // bytes laid over record recordNumber from offset on, only while the
+    // record still holds asRead.
+    WriteResult writeIntoAsRead(int recordNumber, const QByteArray &asRead, qint64 offset,
+                                const QByteArray &bytes) const;
 };

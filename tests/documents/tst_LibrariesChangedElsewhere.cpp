@@ -45,6 +45,16 @@ QString faultOfQuestion(const ScriptedMessageBoxes &boxes, const QString &path, 
                                   QStringLiteral("No leaves the file as it is")});
 }
 
+// A Save's boxes: nothing over a file unchanged, else the one question.
+QString faultOfSaveAsked(const ScriptedMessageBoxes &boxes, bool changed, const QString &path, const QString &what)
+{
+    if (!changed)
+        return boxes.asked().isEmpty() ? QString() : boxes.asked()[0].prompt;
+    if (boxes.asked().size() != 1)
+        return QStringLiteral("%1 boxes").arg(boxes.asked().size());
+    return faultOfQuestion(boxes, path, what);
+}
+
 } // namespace
 
 class tst_LibrariesChangedElsewhere : public QObject {
@@ -112,13 +122,8 @@ void tst_LibrariesChangedElsewhere::paragraphSavedOverAnotherWritersChange()
 
     ScriptedMessageBoxes boxes({yes ? MsgBoxResult::Yes : MsgBoxResult::No});
     QTest::mouseClick(w->cmdSave, Qt::LeftButton);
-    if (!changed) {
-        QVERIFY2(boxes.asked().isEmpty(), qPrintable(boxes.asked().value(0).prompt));
-    } else {
-        QCOMPARE(boxes.asked().size(), 1);
-        const QString fault = faultOfQuestion(boxes, path, QStringLiteral("the paragraph library"));
-        QVERIFY2(fault.isEmpty(), qPrintable(fault));
-    }
+    const QString asked = faultOfSaveAsked(boxes, changed, path, QStringLiteral("the paragraph library"));
+    QVERIFY2(asked.isEmpty(), qPrintable(asked));
     if (!yes) {
         // The other writer's bytes stand; the paragraph stays in the editor,
         // unsaved, the library in memory as it was.
@@ -178,13 +183,8 @@ void tst_LibrariesChangedElsewhere::templateSavedOverAnotherWritersChange()
 
     ScriptedMessageBoxes boxes({yes ? MsgBoxResult::Yes : MsgBoxResult::No});
     QTest::mouseClick(w->cmdSave, Qt::LeftButton);
-    if (!changed) {
-        QVERIFY2(boxes.asked().isEmpty(), qPrintable(boxes.asked().value(0).prompt));
-    } else {
-        QCOMPARE(boxes.asked().size(), 1);
-        const QString fault = faultOfQuestion(boxes, path, QStringLiteral("the templates"));
-        QVERIFY2(fault.isEmpty(), qPrintable(fault));
-    }
+    const QString asked = faultOfSaveAsked(boxes, changed, path, QStringLiteral("the templates"));
+    QVERIFY2(asked.isEmpty(), qPrintable(asked));
     if (!yes) {
         QCOMPARE(fileBytes(path), theirs);
         QCOMPARE(w->rftHeaderFooter->Text(), typed);

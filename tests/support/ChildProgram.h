@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -33,6 +34,17 @@ public:
         if (QByteArray::number(::getppid()) != qgetenv(kParent))
             ::_exit(1);
         return played;
+    }
+
+    // In the child: says "ready" and waits for the test's word, so that
+    // both programs start their work at the same moment; false when the
+    // word never came.
+    static bool readyForGo()
+    {
+        std::puts("ready");
+        std::fflush(stdout);
+        char line[16];
+        return std::fgets(line, sizeof line, stdin) != nullptr;
     }
 
     // program: a copy of the test program elsewhere, for a child that must
@@ -66,6 +78,15 @@ public:
     {
         m_process.write(line + '\n');
         m_process.waitForBytesWritten();
+    }
+
+    // In the test: the child's "ready" read, then the word to start.
+    bool startTogether()
+    {
+        if (readLine() != "ready")
+            return false;
+        say("go");
+        return true;
     }
 
     // Killed without warning, as by a crash or a power cut of the program.

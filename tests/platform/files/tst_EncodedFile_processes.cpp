@@ -36,10 +36,7 @@ void addRows(const QString &path, const QString &who)
 
 int other(const QStringList &arguments)
 {
-    std::puts("ready");
-    std::fflush(stdout);
-    char line[16];
-    if (!std::fgets(line, sizeof line, stdin))
+    if (!ChildProgram::readyForGo())
         return 1;
     addRows(arguments.value(1), QStringLiteral("Other"));
     return 0;
@@ -62,8 +59,7 @@ void tst_EncodedFile_processes::rowsSavedAtOnceAreAllKept()
     const QString path = m_dir.path() + QStringLiteral("/MiscOther.dat");
     putFile(path, QByteArray());
     ChildProgram child(QStringLiteral("other"), {path});
-    QCOMPARE(child.readLine(), QByteArray("ready"));
-    child.say("go");
+    QVERIFY(child.startTogether());
     addRows(path, QStringLiteral("This"));
     QVERIFY(child.finished());
     const QList<QByteArray> rows = fileBytes(path).split('\r');

@@ -30,10 +30,7 @@ void writeKeys(const QString &path, const QString &who)
 
 int other(const QStringList &arguments)
 {
-    std::puts("ready");
-    std::fflush(stdout);
-    char line[16];
-    if (!std::fgets(line, sizeof line, stdin))
+    if (!ChildProgram::readyForGo())
         return 1;
     writeKeys(arguments.value(1), QStringLiteral("Other"));
     return 0;
@@ -56,8 +53,7 @@ void tst_privateprofile_processes::keysWrittenAtOnceAreAllKept()
     const QString path = m_dir.path() + QStringLiteral("/Appsettings.ini");
     putFile(path, "[Options]\r\nTips=1\r\n");
     ChildProgram child(QStringLiteral("other"), {path});
-    QCOMPARE(child.readLine(), QByteArray("ready"));
-    child.say("go");
+    QVERIFY(child.startTogether());
     writeKeys(path, QStringLiteral("This"));
     QVERIFY(child.finished());
     const auto value = [&](const char *section, const QString &key) {
