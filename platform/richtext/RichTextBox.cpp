@@ -352,11 +352,17 @@ void RichTextBox::LoadFile(const QString &path, int type, EncodedFile::Version *
     // Only rich text carries pictures: plain text keeps the bound of a text file.
     const bool rich = type == 0 && rtf::RtfReader::isRtf(f.peek(8));
     const qint64 most = rich ? kMaxPasteBytes : textfile::kMaxBytes;
-    const EncodedFile::Versioned read = EncodedFile::readVersioned(f, most);
-    if (read.cut)
+    const auto tooLarge = [&] {
         Raise(ErrNo::OutOfMemory, QStringLiteral("%1 is too large to open (%2).")
                                       .arg(QDir::toNativeSeparators(path),
                                            FileSize::overLimit(std::max<qint64>(f.size(), most + 1), most)));
+    };
+    // A file that says it is too large is not read at all.
+    if (f.size() > most)
+        tooLarge();
+    const EncodedFile::Versioned read = EncodedFile::readVersioned(f, most);
+    if (read.cut)
+        tooLarge();
     if (rich)
         setTextRTFBytes(read.bytes);
     else

@@ -20,6 +20,8 @@
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include "support/BytesRead.h"
+
 #include <QtTest>
 
 namespace {
@@ -848,6 +850,16 @@ void tst_RichTextBox::filesLoadAndSave()
     QCOMPARE(errorOf([&] { other.LoadFile(dir.filePath("missing.rtf")); }), 53);
     QCOMPARE(errorOf([&] { other.LoadFile(dir.filePath("no/such.rtf")); }), 76);
     QCOMPARE(errorOf([&] { other.SaveFile(dir.filePath("no/such.rtf")); }), 76);
+    // A file that says it is too large is refused before any pass over it.
+    QFile huge(dir.filePath("huge.rtf"));
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    huge.write("{\\rtf1 x");
+    QVERIFY(huge.resize(qint64(4) << 30));
+    huge.close();
+    const qint64 before = bytesReadByProcess();
+    QCOMPARE(errorOf([&] { other.LoadFile(huge.fileName()); }), 7);
+    QVERIFY2(bytesReadByProcess() - before < 64 * 1024, qPrintable(QString::number(bytesReadByProcess() - before)));
+    QCOMPARE(other.Text(), QString("x"));
 }
 
 void tst_RichTextBox::plainTextKeepsOnlyWhatRtfSaves()
