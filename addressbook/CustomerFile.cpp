@@ -575,9 +575,12 @@ bool CustomerFile::ConvertUdtifNeeded(const QString &path)
     if (inCurrentLayout(path))
         return true;
     QString problem;
-    {
+    try {
         const savefile::FileLock lock(path);
         problem = convertedIfNeeded(path);
+    } catch (const savefile::LockCancelled &) {
+        // The user let the busy file be (the box named it): not converted.
+        return false;
     }
     if (problem.isEmpty())
         return true;

@@ -2,9 +2,12 @@
 // read and write contacts.
 #include "addressbook/frmPhone.h"
 
+#include "platform/files/FileLock.h"
+
 #include "addressbook/ContactMerge.h"
 #include "addressbook/CustomerFile.h"
 #include "app/globals.h"
+#include "platform/files/FileLock.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/OptionButton.h"
@@ -391,7 +394,13 @@ bool frmPhone::updateContact(qint32 n)
             SaveData();
             merged.record = mRecord;
         }
-        if (file.WriteOver(n, stored, merged.record) != CustomerFile::WriteResult::Changed) {
+        CustomerFile::WriteResult result;
+        try {
+            result = file.WriteOver(n, stored, merged.record);
+        } catch (const savefile::LockCancelled &) {
+            return false; // as on No: the boxes keep what was typed
+        }
+        if (result != CustomerFile::WriteResult::Changed) {
             mRecord = merged.record;
             if (CustomerRecord *kept = known(n))
                 *kept = mRecord;
@@ -436,7 +445,13 @@ bool frmPhone::deleteContact(qint32 n)
             }
             agreed = stored;
         }
-        if (file.MarkDeletedOver(n, stored) != CustomerFile::WriteResult::Changed) {
+        CustomerFile::WriteResult result;
+        try {
+            result = file.MarkDeletedOver(n, stored);
+        } catch (const savefile::LockCancelled &) {
+            return false;
+        }
+        if (result != CustomerFile::WriteResult::Changed) {
             mRecord = now;
             mRecord.Deleted = QStringLiteral("Y");
             if (CustomerRecord *kept = known(n))

@@ -10,6 +10,7 @@
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/FlexGridModel.h"
 #include "estimate/RowsChangedElsewhere.h"
+#include "platform/files/FileLock.h"
 #include "platform/files/ProfileTransaction.h"
 #include "platform/files/RegularFile.h"
 #include "platform/files/privateprofile.h"
@@ -421,6 +422,42 @@ void ReadPriceListSections(View &view, const QStringList &names)
     tellUnread(view, unread, odd);
 }
 
+namespace {
+
+// The rows written as the list's, renamed first where asked: one write of
+// the file, under the caller's lock.
+bool writeRows(View &view, const QString &name, const QString &path, const QList<QStringList> &rows,
+               const Renamed &renamed)
+{
+    cLeftGridClass &store = view.store;
+    if (!renamed.from.isEmpty()) {
+        if (renamed.overAnother) {
+            store.setSection(renamed.from);
+            store.DeleteSection();
+            if (!store.success())
+                return false;
+        } else if (!privateprofile::RenamePrivateProfileSection(renamed.from, name, path)) {
+            // a list that was never saved has no section to rename
+            store.setSection(renamed.from);
+            if (!store.IniSection().isEmpty())
+                return false;
+        }
+        store.setSection(name);
+    }
+    // The list's row keys give way to its lines in order; every other line
+    // of the section stays where it stands.
+    const QList<SectionLine> held = privateprofile::GetPrivateProfileSectionLines(name, path);
+    const QStringList keyNames = rowNames(held, rows.size());
+    const QStringList texts = rowTexts(held, keyNames, rows);
+    QList<std::pair<QString, QString>> keys;
+    for (qsizetype k = 0; k < texts.size(); ++k)
+        keys.append({keyNames[k], texts[k]});
+    return privateprofile::ReplacePrivateProfileKeysInPlace(
+        name, keys, [](const QString &key) { return rowNumber(key) >= 1; }, brokenHeader, path);
+}
+
+} // namespace
+
 Written WritePriceListSection(View &view, const QString &name, const QList<QStringList> &lines,
                               const Renamed &renamed)
 {
@@ -441,53 +478,43 @@ Written WritePriceListSection(View &view, const QString &name, const QList<QStri
     const ListRead *read = view.asRead && view.asRead->known
             && privateprofile::SameName(view.asRead->section.trimmed(), source.trimmed())
         ? view.asRead : nullptr;
-    QList<QStringList> rows = mine;
-    if (read) {
-        std::optional<EncodedFile::Version> agreed; // the file the user said Yes over
-        for (;;) {
+    // The compare with the file and the write are one step under the
+    // file's lock: another copy's save lands before it, and is merged, or
+    // after it. The lock is let go while the user is asked, and the step
+    // starts again.
+    std::optional<EncodedFile::Version> agreed; // the file the user said Yes over
+    for (;;) {
+        std::optional<savefile::FileLock> turn;
+        try {
+            turn.emplace(path);
+        } catch (const savefile::LockCancelled &) {
+            return Written::Declined;
+        }
+        QList<QStringList> rows = mine;
+        if (read) {
             ProfileTransaction now(path);
             const EncodedFile::Version version = RowsChangedElsewhere::versionRead(path);
             const Merged merged = MergeRows(read->rows, mine, rowsInFile(source, path));
             now.commit(); // nothing changed: nothing written
             rows = merged.rows;
-            if (merged.clashes.isEmpty() || (agreed && !EncodedFile::changedSince(path, *agreed)))
-                break;
-            if (!RowsChangedElsewhere::askToSaveOver(path, QStringLiteral("the price list \"%1\"").arg(cInifile::ShortName(source.trimmed())),
-                                                     merged.clashes))
-                return Written::Declined;
-            agreed = version; // a change landing while it was asked is looked at again
+            if (!merged.clashes.isEmpty() && !(agreed && !EncodedFile::changedSince(path, *agreed))) {
+                turn.reset();
+                if (!RowsChangedElsewhere::askToSaveOver(
+                        path, QStringLiteral("the price list \"%1\"").arg(cInifile::ShortName(source.trimmed())),
+                        merged.clashes))
+                    return Written::Declined;
+                agreed = version; // a change landing while it was asked is looked at again
+                continue;
+            }
         }
-    }
-    if (!renamed.from.isEmpty()) {
-        if (renamed.overAnother) {
-            store.setSection(renamed.from);
-            store.DeleteSection();
-            if (!store.success())
-                return Written::Failed;
-        } else if (!privateprofile::RenamePrivateProfileSection(renamed.from, name, path)) {
-            // a list that was never saved has no section to rename
-            store.setSection(renamed.from);
-            if (!store.IniSection().isEmpty())
-                return Written::Failed;
+        if (!writeRows(view, name, path, rows, renamed))
+            return Written::Failed;
+        // What the window shows is saved: the next save compares with it.
+        if (view.asRead && !view.state.RetainGrid) {
+            ProfileTransaction written(path);
+            *view.asRead = {true, name, RowsChangedElsewhere::versionRead(path), mine};
         }
-        store.setSection(name);
-    }
-    // One write of the file: the list's row keys give way to its lines in
-    // order; every other line of the section stays where it stands.
-    const QList<SectionLine> held = privateprofile::GetPrivateProfileSectionLines(name, path);
-    const QStringList keyNames = rowNames(held, rows.size());
-    const QStringList texts = rowTexts(held, keyNames, rows);
-    QList<std::pair<QString, QString>> keys;
-    for (qsizetype k = 0; k < texts.size(); ++k)
-        keys.append({keyNames[k], texts[k]});
-    const bool ok = privateprofile::ReplacePrivateProfileKeysInPlace(
-        name, keys, [](const QString &key) { return rowNumber(key) >= 1; }, brokenHeader, path);
-    if (!ok)
-        return Written::Failed;
-    // What the window shows is saved: the next save compares with it.
-    if (view.asRead && !view.state.RetainGrid) {
-        ProfileTransaction written(path);
-        *view.asRead = {true, name, RowsChangedElsewhere::versionRead(path), mine};
+        break;
     }
     view.changed = false;
     if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn()) {

@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <limits>
 
 namespace GridClipFile {
 
@@ -237,6 +238,51 @@ QString rowNames(const QList<int> &numbers)
     const QString last = names.takeLast();
     return names.isEmpty() ? QStringLiteral("row ") + last
                            : QStringLiteral("rows ") + names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+// Where, in the file at path as it stands, the part after its first `rows`
+// rows begins: at the row end that ends row `rows` (from its mark on when
+// rows is 0); -1 when the file holds no more rows than that. Scanned in
+// kind, block by block: the rows a list read lie near the start.
+qint64 tailNow(const QString &path, qsizetype rows, TextEncoding::Kind kind)
+{
+    QFile file(path);
+    if (!RegularFile::open(file, QIODevice::ReadOnly))
+        Raise(ErrNo::PathFileAccess, QDir::toNativeSeparators(path));
+    const QByteArray mark = TextEncoding::mark(kind);
+    const qint64 step = unitBytes(kind);
+    qint64 at = file.peek(mark.size()) == mark ? mark.size() : 0;
+    if (rows == 0)
+        return file.size() > at ? at : -1;
+    file.seek(at);
+    qsizetype ended = 0;
+    bool afterCr = false;
+    QByteArray block;
+    qint64 blockAt = at;
+    for (;;) {
+        if (at + step > blockAt + block.size()) {
+            const QByteArray rest = block.sliced(at - blockAt);
+            const QByteArray more = RegularFile::readAtMost(file, 1024 * 1024);
+            if (more.isEmpty())
+                return -1;
+            blockAt = at;
+            block = rest + more;
+            continue;
+        }
+        const char16_t unit = unitAt(block, at - blockAt, kind);
+        // A CR LF is one row end: the LF after a CR begins nothing.
+        if (unit == u'\n' && afterCr) {
+            afterCr = false;
+            at += step;
+            continue;
+        }
+        afterCr = unit == u'\r';
+        if (unit == u'\r' || unit == u'\n') {
+            if (++ended == rows)
+                return at;
+        }
+        at += step;
+    }
 }
 
 } // namespace
@@ -518,12 +564,14 @@ std::optional<QString> save(const QString &path, List &list, const QString &bloc
     // whole, in the kind and row end the file has now.
     List made = next;
     QString madeText = text;
+    bool changedSince = false;
     const auto maker = [&](const EncodedFile::Target &target) -> std::optional<QByteArray> {
         made = next;
         madeText = text;
+        changedSince = target.changed;
         if (!target.changed)
             return head;
-        made.cut = false;
+        // The rows not read stay as the file holds them at the write.
         made.encoding = target.kind;
         made.clean = true;
         made.mended = 0;
@@ -534,7 +582,28 @@ std::optional<QString> save(const QString &path, List &list, const QString &bloc
             return std::nullopt;
         return whole;
     };
+    // Under the file's lock, right after the look that found it as the
+    // question (if any) left it.
     const auto writer = [&](const QByteArray &bytes) {
+        if (made.cut && changedSince) {
+            // Another program's save moved the rows not read: they begin
+            // after as many rows of the file now as this list read.
+            const TextEncoding::Kind now = EncodedFile::reading(path).kind;
+            const qint64 from = tailNow(path, made.unreadRow() - 1, now);
+            if (from < 0) {
+                made.cut = false;
+            } else if (now == made.encoding) {
+                savefile::replaceRangeOrRaise(path, 0, from, bytes);
+                return false;
+            } else {
+                // Written in the kind read (the file's now lacks a letter):
+                // the rest follows in it, every character kept.
+                const QByteArray rest = EncodedFile::readBytes(path, std::numeric_limits<qint64>::max()).sliced(from);
+                savefile::writeWholeOrRaise(path, bytes + TextEncoding::encode(TextEncoding::decode(rest, now).text,
+                                                                               made.encoding));
+                return false;
+            }
+        }
         if (!made.cut) {
             savefile::writeWholeOrRaise(path, bytes);
             return true;

@@ -29,7 +29,11 @@ void TEGDESK::askIfJobFileChanged(const QString &target, std::optional<savefile:
     // file removed since is written anew, and what is no file the writer names.
     EncodedFile::Version against = mJob.version();
     for (;;) {
-        turn.emplace(target);
+        try {
+            turn.emplace(target);
+        } catch (const savefile::LockCancelled &) {
+            throw SaveStopped();
+        }
         if (!isJobFile(target) || RegularFile::kindOf(target) != RegularFile::Kind::Regular
             || !EncodedFile::changedSince(target, against))
             return;

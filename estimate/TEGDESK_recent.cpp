@@ -167,44 +167,53 @@ void TEGDESK::SaveRecent()
     const QString path = RecentIniPath();
     if (entries == mRecentWritten && QFileInfo::exists(path))
         return;
-    // Another copy's merge waits until this one's list is in place.
-    const savefile::FileLock turn(path);
-    QStringList onFile = mRecentWritten;
-    if (QFileInfo::exists(path)) {
-        onFile = entriesOnFile(path);
-        if (onFile != mRecentWritten) {
-            entries = mergedEntries(mRecentAdded, onFile, entries);
-            mRecentList = QStringList{QString()} + entries;
-        }
-        if (entries == onFile) {
-            mRecentWritten = onFile;
-            mRecentAdded.clear();
-            return;
-        }
-    }
     savefile::Failure failure;
-    if (ownList(path, onFile)) {
-        // An unwritable file is left as it was, and named.
-        if (savefile::writeWhole(path, RecentIniFile::wholeText(entries), failure)) {
+    bool written = true;
+    try {
+        // Another copy's merge waits until this one's list is in place. A
+        // failure is told once the lock is let go: the other copy's Open or
+        // Save does not wait on the box.
+        const savefile::FileLock turn(path);
+        written = [&] {
+            QStringList onFile = mRecentWritten;
+            if (QFileInfo::exists(path)) {
+                onFile = entriesOnFile(path);
+                if (onFile != mRecentWritten) {
+                    entries = mergedEntries(mRecentAdded, onFile, entries);
+                    mRecentList = QStringList{QString()} + entries;
+                }
+                if (entries == onFile) {
+                    mRecentWritten = onFile;
+                    mRecentAdded.clear();
+                    return true;
+                }
+            }
+            if (ownList(path, onFile)) {
+                // An unwritable file is left as it was, and named.
+                if (!savefile::writeWhole(path, RecentIniFile::wholeText(entries), failure))
+                    return false;
+            } else {
+                // A file an editor saved in Unicode holds every path as it is.
+                const bool unicode = cInifile::HoldsAnyLetter(path);
+                clsRecentIni ini;
+                ProfileTransaction batch(path);
+                for (int i = 1; i <= kEntries; ++i)
+                    ini.EntryWrite(entryKey(i), RecentIniFile::storedForm(entries[i - 1], unicode),
+                                   QStringLiteral("Recent"), path);
+                if (!batch.commit(failure))
+                    return false;
+            }
             mRecentWritten = entries;
             mRecentAdded.clear();
-        } else {
-            tellNotUpdated(path, failure);
-        }
+            return true;
+        }();
+    } catch (const savefile::LockCancelled &) {
+        // The file keeps what it holds; the menu keeps this run's list, and
+        // the next change writes it.
         return;
     }
-    // A file an editor saved in Unicode holds every path as it is.
-    const bool unicode = cInifile::HoldsAnyLetter(path);
-    clsRecentIni ini;
-    ProfileTransaction batch(path);
-    for (int i = 1; i <= kEntries; ++i)
-        ini.EntryWrite(entryKey(i), RecentIniFile::storedForm(entries[i - 1], unicode), QStringLiteral("Recent"), path);
-    if (!batch.commit(failure)) {
+    if (!written)
         tellNotUpdated(path, failure);
-        return;
-    }
-    mRecentWritten = entries;
-    mRecentAdded.clear();
 }
 
 void TEGDESK::GetRecent()

@@ -83,7 +83,11 @@ void append(const QString &text)
     bool written = false;
     QString file = path();
     {
-        const savefile::FileLock lock(file);
+        // Written from a failure path, which must not ask: a log another
+        // copy keeps busy past the wait goes without this line.
+        const savefile::FileLock lock(file, savefile::FileLock::Busy::GiveUp);
+        if (lock.gaveUp())
+            return;
         // The line goes in the log's own encoding as the run read it, as an
         // editor left it; a letter the code page lacks stands as its code.
         const EncodedFile::LogLine line = EncodedFile::logLine(file, entry);

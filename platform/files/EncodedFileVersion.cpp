@@ -333,7 +333,12 @@ Rewrite rewrite(const QString &path, const Version &asRead, Kind kindRead, const
         // waits its turn. A file removed is written anew, and what is no
         // file is refused by the writer, named.
         std::optional<savefile::FileLock> turn;
-        turn.emplace(path);
+        try {
+            turn.emplace(path);
+        } catch (const savefile::LockCancelled &) {
+            // The user let the busy file be: the Save ends as on No.
+            return out;
+        }
         if (RegularFile::kindOf(path) == RegularFile::Kind::Regular && changedSince(path, against)) {
             // Not held while the user answers.
             turn.reset();

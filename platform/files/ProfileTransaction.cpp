@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -88,7 +89,14 @@ bool ProfileTransaction::commit(savefile::Failure &failure)
         return true;
     // Another copy of the program writing the file waits until this one's
     // text is in place.
-    const savefile::FileLock turn(m_path);
+    std::optional<savefile::FileLock> turn;
+    try {
+        turn.emplace(m_path);
+    } catch (const savefile::LockCancelled &e) {
+        // Let be by the user: nothing of the batch is written.
+        failure = {ECANCELED, e.description()};
+        return false;
+    }
     if (changedSinceLoad(m_path, text)) {
         const QString key = keyOf(m_path);
         open().insert(key, Text{});

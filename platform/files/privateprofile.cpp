@@ -528,16 +528,26 @@ QByteArray withKey(const Bytes &f, const QString &section, const QString &key, c
 
 // A change outside a transaction reads and writes the file at a moment no
 // other copy of the program writes it; one inside waits for the commit.
+// A file another program keeps busy, let be by the user (Cancel), is not
+// changed: the change fails, its reason naming the file.
 class Turn {
 public:
     explicit Turn(const QString &path)
     {
-        if (!ProfileTransaction::pending(path))
+        if (ProfileTransaction::pending(path))
+            return;
+        try {
             m_lock.emplace(path);
+        } catch (const savefile::LockCancelled &e) {
+            m_cancelled = e.description();
+        }
     }
+    bool cancelled() const { return !m_cancelled.isEmpty(); }
+    const QString &reason() const { return m_cancelled; }
 
 private:
     std::optional<savefile::FileLock> m_lock;
+    QString m_cancelled;
 };
 
 savefile::Failure &lastFailure()
@@ -686,6 +696,8 @@ bool WritePrivateProfileString(const QString &section, const QString &key,
     ProfileTransaction::keepChange(path, [=] { WritePrivateProfileString(section, key, value, path); });
     changeAsked();
     const Turn turn(path);
+    if (turn.cancelled())
+        return failed(ECANCELED, turn.reason());
     const Bytes f(path);
     if (!f.readable)
         return unreadable(path);
@@ -762,6 +774,8 @@ bool RemovePrivateProfileKeys(const QList<std::pair<QString, QStringList>> &keys
     ProfileTransaction::keepChange(path, [=] { RemovePrivateProfileKeys(keys, path); });
     changeAsked();
     const Turn turn(path);
+    if (turn.cancelled())
+        return failed(ECANCELED, turn.reason());
     const Bytes f(path);
     if (!f.readable)
         return unreadable(path);
@@ -806,6 +820,8 @@ bool RenamePrivateProfileSection(const QString &oldName, const QString &newName,
     ProfileTransaction::keepChange(path, [=] { RenamePrivateProfileSection(oldName, newName, path); });
     changeAsked();
     const Turn turn(path);
+    if (turn.cancelled())
+        return failed(ECANCELED, turn.reason());
     const Bytes f(path);
     if (!f.exists || !f.readable)
         return unreadable(path);
@@ -824,6 +840,8 @@ bool ReplacePrivateProfileSectionKeys(const QString &section, const QList<std::p
     ProfileTransaction::keepChange(path, [=] { ReplacePrivateProfileSectionKeys(section, keys, path); });
     changeAsked();
     const Turn turn(path);
+    if (turn.cancelled())
+        return failed(ECANCELED, turn.reason());
     const Bytes f(path);
     if (!f.readable)
         return unreadable(path);
@@ -964,6 +982,8 @@ bool ReplacePrivateProfileKeysInPlace(const QString &section, const QList<std::p
     ProfileTransaction::keepChange(path, [=] { ReplacePrivateProfileKeysInPlace(section, keys, replaced, ends, path); });
     changeAsked();
     const Turn turn(path);
+    if (turn.cancelled())
+        return failed(ECANCELED, turn.reason());
     const Bytes f(path);
     if (!f.readable)
         return unreadable(path);

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 
 namespace Clock {
@@ -44,6 +45,17 @@ void pause(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+void sleep(int ms)
+{
+    if (g_fixed) {
+        g_fixed->m_pauses.append(ms);
+        g_fixed->m_now = g_fixed->m_now.addMSecs(ms);
+        return;
+    }
+    if (ms > 0)
+        QThread::msleep(ulong(ms));
 }
 
 FixedClock::FixedClock(const QDateTime &at) : m_now(at), m_previous(g_fixed)

@@ -13,6 +13,10 @@ QDateTime now();
 QDate today();
 // Waits ms milliseconds while windows keep painting and answering.
 void pause(int ms);
+// Waits ms milliseconds with nothing else running: a wait inside a step
+// that no event may enter (a turn at a file). A fixed clock counts it as a
+// pause and returns at once.
+void sleep(int ms);
 
 // Replaces the clock for as long as it lives: time stands at the given
 // moment (advanced by each pause) and pauses return at once.
@@ -34,6 +38,7 @@ public:
 private:
     friend QDateTime now();
     friend void pause(int ms);
+    friend void sleep(int ms);
     QDateTime m_now;
     QList<int> m_pauses;
     std::function<void(int)> m_during;

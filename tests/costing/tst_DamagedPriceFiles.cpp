@@ -1320,9 +1320,10 @@ void tst_DamagedPriceFiles::rowTypedPastTheCutAsksFirst()
         QCOMPARE(boxes.prompts().size(), 1);
     }
     // The rows read and the one typed; the grid's empty rows after it are
-    // no rows of the file.
+    // no rows of the file. Over the other writer's change, the rows not read
+    // stay as the file held them at the write.
     const QByteArray written = how == QLatin1String("typed") ? QByteArray("dormer vent\t26.00\r\t\rDrip edge\t")
-                                                             : QByteArray("Drip edge\t26.00");
+                                                             : "Drip edge\t26.00" + before.mid(before.indexOf('\r'));
     QCOMPARE(fileBytes(path), written);
 }
 

@@ -33,8 +33,14 @@
 #include "support/UnloadDetailCost.h"
 #include "ui/ScriptedPrompts.h"
 
+#include "platform/files/privateprofile.h"
+
 #include <QTimer>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,6 +53,19 @@ const QByteArray kRow2Mine = "Row2=#30lb Felt~%19.50~%2-square roll\r\n";
 QByteArray listFile(const QByteArray &felts)
 {
     return "[All Materials]\r\n[Felts]\r\n" + felts + "[Metals]\r\nRow1=Drip edge~%6.10~%piece\r\n";
+}
+
+// Whether another program could take the file's lock now.
+bool lockFree(const QString &file)
+{
+    const QFileInfo info(file);
+    const QByteArray lock = QFile::encodeName(info.absolutePath() + "/." + info.fileName() + ".lock");
+    const int fd = ::open(lock.constData(), O_RDWR);
+    if (fd < 0)
+        return true;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
 }
 
 QByteArray withLf(const QByteArray &bytes)
@@ -103,6 +122,7 @@ private slots:
     void changeLandingWhileTheSaveAsksIsKept();
     void closeAfterNoKeepsTheWindowAndItsRows();
     void restoredPriceStaysWhenAnOpenListIsSaved();
+    void anotherCopysSaveBetweenReadAndWriteIsKept();
 
 private:
     TempFolder m_dir;
@@ -450,6 +470,41 @@ void tst_PriceListChangedElsewhere::restoredPriceStaysWhenAnOpenListIsSaved()
     QCOMPARE(boxes.asked().size(), asked);
     QCOMPARE(fileBytes(path()), listFile("Row1=#15lb Felt~%3.50~%roll\r\n" + kRow2Mine + kRow3));
     QVERIFY(!gPriceListChanged);
+}
+
+// Another copy saves row 1 at the moment this window's Save has read the
+// file for its compare: it finds the file locked and saves once this Save
+// is written, by its own key, so both rows stay and nothing is asked. (A
+// Save that let go of the file there would write row 1 back over it.)
+void tst_PriceListChangedElsewhere::anotherCopysSaveBetweenReadAndWriteIsKept()
+{
+    putFile(path(), listFile(kRow1 + kRow2 + kRow3));
+    auto *w = Forms::get<frmPricePerSqCosting>();
+    w->show();
+    typeCell(w, 2, 2, QStringLiteral("19.50"));
+    const QByteArray row1 = "Row1=#15lb Felt~%3.99~%roll\r\n";
+    bool landed = false, waited = false;
+    EncodedFile::setReadSeam([&](const QString &read) {
+        if (landed || waited || QFileInfo(read).canonicalFilePath() != QFileInfo(path()).canonicalFilePath())
+            return;
+        if (lockFree(path())) {
+            putFile(path(), listFile(row1 + kRow2 + kRow3));
+            landed = true;
+        } else {
+            waited = true;
+        }
+    });
+    ScriptedMessageBoxes none;
+    QTest::mouseClick(w->cmdSaveGrid, Qt::LeftButton);
+    EncodedFile::setReadSeam({});
+    QVERIFY2(none.asked().isEmpty(), qPrintable(none.asked().value(0).prompt));
+    QVERIFY(waited || landed);
+    if (waited)
+        QVERIFY(privateprofile::WritePrivateProfileString(QStringLiteral("Felts"), QStringLiteral("Row1"),
+                                                          QStringLiteral("#15lb Felt~%3.99~%roll"), path()));
+    QCOMPARE(fileBytes(path()), listFile(row1 + kRow2Mine + kRow3));
+    QVERIFY(waited);
+    QVERIFY(!w->mPriceListChanged);
 }
 
 TEGWELL_TEST_MAIN(tst_PriceListChangedElsewhere)

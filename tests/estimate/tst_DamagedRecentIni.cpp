@@ -17,12 +17,17 @@
 #include "support/FreshRun.h"
 #include "support/MenuClicks.h"
 #include "support/ReadOnlyFile.h"
+#include "platform/files/FileLock.h"
 #include "support/TempFiles.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QStringEncoder>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -258,6 +263,16 @@ void tst_DamagedRecentIni::readOnlyFileIsNamedOnce()
     ScriptedMessageBoxes boxes;
     TEGDESK *w = start();
     QCOMPARE(boxes.asked().size(), 0);
+    // The box waits with no lock held: another copy could take Recent.ini's.
+    bool lockFreeWhileAsked = false;
+    boxes.setMeanwhile([&](const AskedBox &) {
+        const QFileInfo info(recentIni());
+        const int fd = ::open(QFile::encodeName(info.absolutePath() + "/." + info.fileName() + ".lock").constData(),
+                              O_RDWR);
+        lockFreeWhileAsked = !savefile::FileLock::anyHeld() && (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) == 0);
+        if (fd >= 0)
+            ::close(fd);
+    });
     const QString job = saveJob(w);
     QVERIFY(QFile::exists(job));
     QTest::keyClicks(w->txtAddress, " East");
@@ -267,6 +282,7 @@ void tst_DamagedRecentIni::readOnlyFileIsNamedOnce()
     QVERIFY2(prompt.contains(recentIni() + " could not be written")
                  && prompt.contains("The recent-files list was not updated"),
              qPrintable(prompt));
+    QVERIFY(lockFreeWhileAsked);
     QCOMPARE(fileBytes(recentIni()), input);
     QCOMPARE(listed(w).size(), 3);
     QCOMPARE(listed(w).mid(1), (QStringList{job, gDataRoot + "/Lee.bid"}));

@@ -28,6 +28,8 @@ private slots:
     void rowAddedInTheListsOwnEncoding();
     void twoNulsKeepEveryRowShown_data();
     void twoNulsKeepEveryRowShown();
+    void unreadRowsStayWhenSavedOverAnotherChange_data();
+    void unreadRowsStayWhenSavedOverAnotherChange();
 
 private:
     TempFolder m_dir;
@@ -356,6 +358,90 @@ void tst_GridClipFile::twoNulsKeepEveryRowShown()
                                      .arg(again.shown.count(u'\r') + 1);
         }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.first(qMin<qsizetype>(wrong.size(), 12)).join(u", ")));
+}
+
+
+namespace {
+
+// A quick-bid list of 2,500 rows, each 449 bytes with its CR LF, in UTF-8
+// with its mark, every seventh with a letter past ASCII: rows from 2,336 on
+// lie past the 1 MiB a list reads.
+QList<QByteArray> bigListRows()
+{
+    QList<QByteArray> rows;
+    for (int i = 1; i <= 2500; ++i) {
+        QByteArray row = QStringLiteral("%1 %2\t%3.00")
+                             .arg(i % 7 == 0 ? QStringLiteral("Ardoise d\u2019\u00e9t\u00e9") : QStringLiteral("Shingle"))
+                             .arg(i)
+                             .arg(i)
+                             .toUtf8();
+        row += QByteArray(447 - row.size(), ' ') + "\r\n";
+        rows << row;
+    }
+    return rows;
+}
+
+QByteArray joined(const QList<QByteArray> &rows)
+{
+    return "\xEF\xBB\xBF" + rows.join();
+}
+
+} // namespace
+
+void tst_GridClipFile::unreadRowsStayWhenSavedOverAnotherChange_data()
+{
+    QTest::addColumn<bool>("editorInTheTail");
+    QTest::newRow("another copy saved the list") << false;
+    QTest::newRow("an editor changed a row shown and one not read") << true;
+}
+
+// Two copies read the same list past its read limit; the other saves
+// first, then this one answers Yes to the changed-file question. Yes writes
+// this window's rows over the other's; the rows no window read stay as the
+// file holds them when this one writes, byte for byte.
+void tst_GridClipFile::unreadRowsStayWhenSavedOverAnotherChange()
+{
+    QFETCH(bool, editorInTheTail);
+    QList<QByteArray> rows = bigListRows();
+    putFile(m_path, joined(rows));
+    QCOMPARE(fileBytes(m_path).size(), 3 + 2500 * 449);
+    GridClipFile::List mine = GridClipFile::readList(m_path, GridClipFile::kListBytes, 50, 2);
+    QVERIFY(mine.cut);
+    QCOMPARE(mine.unreadRow(), 2336);
+    const QString block = mine.shown;
+
+    QList<QByteArray> theirs = rows;
+    theirs[2].replace("3.00", "4.00");
+    if (editorInTheTail) {
+        theirs[2399].replace("2400.00", "2401.00");
+        putFile(m_path, joined(theirs));
+    } else {
+        GridClipFile::List other = GridClipFile::readList(m_path, GridClipFile::kListBytes, 50, 2);
+        QString otherBlock = other.shown;
+        otherBlock.replace(QStringLiteral("Shingle 3\t3.00"), QStringLiteral("Shingle 3\t4.00"));
+        ScriptedMessageBoxes none;
+        QVERIFY(GridClipFile::save(m_path, other, otherBlock, QStringLiteral("list")));
+        QVERIFY(none.asked().isEmpty());
+        QCOMPARE(fileBytes(m_path), joined(theirs));
+    }
+
+    QString myBlock = block;
+    myBlock.replace(QStringLiteral("Shingle 5\t5.00"), QStringLiteral("Shingle 5\t6.00"));
+    ScriptedMessageBoxes yes({MsgBoxResult::Yes});
+    QVERIFY(GridClipFile::save(m_path, mine, myBlock, QStringLiteral("list")));
+    QCOMPARE(yes.asked().size(), 1);
+    QVERIFY2(yes.asked().first().prompt.contains(QStringLiteral("has changed since the list was read")),
+             qPrintable(yes.asked().first().prompt));
+    QList<QByteArray> head = rows.mid(0, 2335);
+    head[4].replace("5.00", "6.00");
+    const QByteArray saved = fileBytes(m_path);
+    QCOMPARE(saved, joined(head + theirs.mid(2335)));
+    // The window goes on from what it wrote: saved again, nothing is asked
+    // and the file stays.
+    ScriptedMessageBoxes none;
+    QVERIFY(GridClipFile::save(m_path, mine, myBlock, QStringLiteral("list")));
+    QVERIFY(none.asked().isEmpty());
+    QCOMPARE(fileBytes(m_path), saved);
 }
 
 QTEST_APPLESS_MAIN(tst_GridClipFile)

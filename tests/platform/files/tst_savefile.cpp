@@ -2,6 +2,7 @@
 // its bytes synced to the disk once, then renamed over the old one.
 #include "estimate/DeskFixture.h"
 
+#include "platform/files/EncodedFile.h"
 #include "platform/files/FileLock.h"
 #include "platform/files/ReplacementFile.h"
 #include "platform/files/savefile.h"
@@ -18,6 +19,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -49,6 +51,17 @@ int saveAndStop(const QStringList &arguments)
     }
 }
 
+// The second program of aLockHeldByAStoppedProgramIsNamed: it takes the
+// file's lock and stops, as a copy of the program that hangs.
+int holdAndStop(const QStringList &arguments)
+{
+    const savefile::FileLock lock(arguments.value(1));
+    std::puts(lock.isHeld() ? "held" : "not held");
+    std::fflush(stdout);
+    ::raise(SIGSTOP);
+    return 0;
+}
+
 } // namespace
 
 class tst_savefile : public QObject {
@@ -75,6 +88,8 @@ private slots:
     void aSavesCopyHasNoNameUntilItIsComplete();
     void aSaveRemovesOnlyItsFilesLeftovers();
     void aFileLockLeavesNothingBehind();
+    void aLockHeldByAStoppedProgramIsNamed_data();
+    void aLockHeldByAStoppedProgramIsNamed();
     void aKilledSaveLeavesNothingThatPilesUp_data();
     void aKilledSaveLeavesNothingThatPilesUp();
 
@@ -508,6 +523,66 @@ void tst_savefile::aFileLockLeavesNothingBehind()
     QVERIFY(fresh.isHeld());
 }
 
+void tst_savefile::aLockHeldByAStoppedProgramIsNamed_data()
+{
+    QTest::addColumn<bool>("retry");
+    QTest::newRow("Cancel writes nothing") << false;
+    QTest::newRow("Retry once the holder is gone writes") << true;
+}
+
+// A copy of the program that stopped while it held a file's lock: a save of
+// that file waits a few seconds (the clock's), then names the file, with no
+// lock of its own held while the box waits. Cancel leaves the file as it
+// is; Retry, once the holder was killed, takes the lock at once and writes.
+void tst_savefile::aLockHeldByAStoppedProgramIsNamed()
+{
+    QFETCH(bool, retry);
+    const MsgBoxResult answer = retry ? MsgBoxResult::Retry : MsgBoxResult::Cancel;
+    putFile(file(), "old list\r");
+    ChildProgram holder(QStringLiteral("hold and stop"), {file()});
+    QCOMPARE(holder.readLine(), QByteArray("held"));
+    Clock::FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+    ScriptedMessageBoxes boxes({answer});
+    bool lockFreeOfOurs = false;
+    boxes.setMeanwhile([&](const AskedBox &) {
+        lockFreeOfOurs = !savefile::FileLock::anyHeld();
+        if (answer == MsgBoxResult::Retry)
+            holder.kill();
+    });
+    const EncodedFile::Versioned read = EncodedFile::readVersioned(file(), 1 << 20);
+    const QString text = QStringLiteral("new list\r");
+    const EncodedFile::Rewrite written = EncodedFile::rewrite(
+        file(), read.version, EncodedFile::Kind::CodePage, text, QStringLiteral("the list"),
+        [&](const EncodedFile::Target &target) -> std::optional<QByteArray> {
+            return EncodedFile::bytesOf(target.ended(text), target.kind);
+        });
+    QCOMPARE(boxes.asked().size(), 1);
+    const AskedBox &box = boxes.asked().first();
+    QVERIFY2(box.prompt.startsWith(QStringLiteral("The file \"%1\" is in use by another program").arg(file())),
+             qPrintable(box.prompt));
+    QCOMPARE(box.style & 7, MsgBoxStyle::vbRetryCancel);
+    QVERIFY(lockFreeOfOurs);
+    int waited = 0;
+    for (const int ms : clock.pauses())
+        waited += ms;
+    QCOMPARE(waited, savefile::FileLock::kWaitMs);
+    const bool retried = answer == MsgBoxResult::Retry;
+    QCOMPARE(written.written, retried);
+    QCOMPARE(fileBytes(file()), retried ? QByteArray("new list\r") : QByteArray("old list\r"));
+    // The killed holder's lock file is taken over and goes with the lock.
+    QCOMPARE(entries(m_dir.path()), retried ? QStringList{"Customer.dat"}
+                                            : QStringList({".Customer.dat.lock", "Customer.dat"}));
+    // A writer that must not ask (a log from a failure path) gives up
+    // quietly after the same wait.
+    if (!retried) {
+        ScriptedMessageBoxes none;
+        const savefile::FileLock quiet(file(), savefile::FileLock::Busy::GiveUp);
+        QVERIFY(quiet.gaveUp());
+        QVERIFY(!quiet.isHeld());
+        QVERIFY(none.asked().isEmpty());
+    }
+}
+
 void tst_savefile::aKilledSaveLeavesNothingThatPilesUp_data()
 {
     QTest::addColumn<bool>("unnamedFiles");
@@ -542,6 +617,10 @@ void tst_savefile::aKilledSaveLeavesNothingThatPilesUp()
 
 int main(int argc, char **argv)
 {
+    if (ChildProgram::role() == QLatin1String("hold and stop")) {
+        QCoreApplication app(argc, argv);
+        return holdAndStop(app.arguments());
+    }
     if (ChildProgram::role() == QLatin1String("save and stop")) {
         QCoreApplication app(argc, argv);
         return saveAndStop(app.arguments());
