@@ -9,6 +9,7 @@
 #include "app/basNewFileName.h"
 #include "app/cInifile.h"
 #include "app/globals.h"
+#include "app/modText.h"
 #include "estimate/CommaTip.h"
 #include "options/Backuper.h"
 #include "options/basAutoBackUp.h"
@@ -23,6 +24,8 @@
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
+#include "platform/files/ProfileTransaction.h"
+#include "platform/files/privateprofile.h"
 #include "ui/NumberLimit.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/forms.h"
@@ -66,6 +69,25 @@ bool sameNumber(const QString &held, const QString &value)
     if (!number.match(held).hasMatch() || !number.match(value).hasMatch())
         return false;
     return held.toDouble() == value.toDouble();
+}
+
+// Whether a key the file holds says in other words what the window shows:
+// letter case, a number's form, a switch as a number.
+bool saysTheSame(const QString &held, const QString &shown)
+{
+    if (held.compare(shown, Qt::CaseInsensitive) == 0 || sameNumber(held, shown))
+        return true;
+    // A value longer than a read gives is shown cut (never within a pair).
+    constexpr qsizetype kShown = 254;
+    if (held.size() > kShown && shown.size() >= kShown - 1 && held.startsWith(shown))
+        return true;
+    if (shown != QLatin1String("True") && shown != QLatin1String("False"))
+        return false;
+    try {
+        return modText::ReadBoolean(held) == (shown == QLatin1String("True"));
+    } catch (const AppError &) {
+        return false;
+    }
 }
 } // namespace
 
@@ -169,6 +191,7 @@ void frmOptions::Form_Load()
     showFixedFont();
     SetLabelText();
     GetPrintCopies();
+    takeRead();
     mLoading = false;
     mShownWith = OptionValues::take();
     FormatProgressBar();
@@ -203,6 +226,7 @@ void frmOptions::showSettingsInForce()
     ckCheckForUpdates->setValue(gAutoCheckForUpdates ? 1 : 0);
     showFixedFont();
     GetPrintCopies();
+    takeRead();
     mRefilling = false;
     mLoading = loading;
     for (bool *mark : changeMarks())
@@ -580,24 +604,86 @@ void frmOptions::writeNumberSetting(const QString &section, const QString &key, 
     writeChangedSetting(section, key, value, true);
 }
 
+namespace {
+QString readKey(const QString &section, const QString &key)
+{
+    return section.toCaseFolded() + u'\n' + key.toCaseFolded();
+}
+} // namespace
+
 void frmOptions::writeChangedSetting(const QString &section, const QString &key, const QString &value, bool number)
 {
-    // A key that already reads as the value is the user's untouched setting:
+    // A key that reads as the value the window read is a setting the user
+    // left: it is not written, so another program's change to it stays and
     // its line keeps its bytes (a value longer than a read gives, blanks
-    // after it, quotes), and only what the user changed is written. A zip
-    // "02134" is not the text "2134", though both read as one number.
-    const QString missing(QChar(1));
+    // after it, quotes). A zip "02134" is not the text "2134", though both
+    // read as one number. A key the file lacked is written with the rest of
+    // its topic, unless another program has written it since.
+    const auto same = [&](const QString &held, const QString &stored) {
+        return held == stored || (number && sameNumber(held, stored));
+    };
     QString stored = value;
     stored.remove(QChar(u'\0'));
-    const QString held = readSetting(section, key, missing);
-    if (held != missing && (held == stored || (number && sameNumber(held, stored))))
+    const std::optional<QString> asRead = readValue(section, key);
+    const std::optional<QString> fileRead = fileReadValue(section, key);
+    const bool left = asRead && same(*asRead, stored);
+    if (left && fileRead)
         return;
+    const QString path = DataFile(QStringLiteral("Appsettings.ini"));
+    const std::optional<QString> held = privateprofile::PrivateProfileValue(section, key, path);
+    if (held && (left || same(readSetting(section, key, QString()), stored))) {
+        noteWriting(section, key, left ? asRead : stored, held);
+        return;
+    }
+    noteWriting(section, key, stored, stored);
     recordKeyBefore(section, key);
+    ProfileTransaction::readEarlier(path, section, key, fileRead);
     cInifile ini;
-    ini.setPath(DataFile(QStringLiteral("Appsettings.ini")));
+    ini.setPath(path);
     ini.setSection(section);
     ini.setKey(key);
     ini.setValue(value);
+}
+
+std::optional<QString> frmOptions::readValue(const QString &section, const QString &key) const
+{
+    return mRead.value(readKey(section, key));
+}
+
+std::optional<QString> frmOptions::fileReadValue(const QString &section, const QString &key) const
+{
+    return mFileRead.value(readKey(section, key));
+}
+
+void frmOptions::noteWriting(const QString &section, const QString &key, const std::optional<QString> &value,
+                             const std::optional<QString> &held)
+{
+    (mBatchOpen ? mWriting : mRead).insert(readKey(section, key), value);
+    (mBatchOpen ? mWritingFile : mFileRead).insert(readKey(section, key), held);
+}
+
+void frmOptions::takeRead()
+{
+    mRead.clear();
+    mFileRead.clear();
+    for (const auto &[section, keys] :
+         privateprofile::GetPrivateProfileAllKeyValues(DataFile(QStringLiteral("Appsettings.ini"))))
+        for (const auto &[key, value] : keys)
+            mRead.insert(readKey(section, key), value);
+    mFileRead = mRead;
+    // The window shows the values in force, read when the program started
+    // or when they were last saved: a program that changed the file since
+    // changed them, not the user.
+    QList<ShownSetting> shown;
+    shownEstimateSettings(shown);
+    shownTopicSettings(shown);
+    for (const ShownSetting &k : std::as_const(shown)) {
+        const QString id = readKey(k.section, k.key);
+        const std::optional<QString> file = mFileRead.value(id);
+        if (k.fromFile && file && !saysTheSame(*file, k.value))
+            mFileRead.insert(id, k.value);
+        mRead.insert(id, k.value);
+    }
 }
 
 QString frmOptions::readSetting(const QString &section, const QString &key, const QString &defaultValue)

@@ -6,10 +6,12 @@
 #include "platform/controls/UnloadQuery.h"
 #include "platform/system/msgbox.h"
 
+#include <QHash>
 #include <QList>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Backuper;
 class DrawnProgressBar;
@@ -286,6 +288,38 @@ private:
     void writeNumberSetting(const QString &section, const QString &key, const QString &value);
     void writeChangedSetting(const QString &section, const QString &key, const QString &value, bool number);
     QString readSetting(const QString &section, const QString &key, const QString &defaultValue);
+    // What the window read: per settings key, the value a save of the window
+    // as it showed it writes (the file's own for a key it shows none of), none
+    // for a key the file lacked. A save writes only the keys whose value
+    // differs from it, and is judged against it where another program changed
+    // the file meanwhile: a key only that program changed keeps its value, one
+    // both changed is asked about. Taken when the window shows the settings,
+    // kept up by each save.
+    QHash<QString, std::optional<QString>> mRead;
+    // Per key, the value the file held as the window read it, which another
+    // program's change is told from: the file's own where it said in other
+    // words what the window shows (a number as "5.00", a switch as "-1", a
+    // key missing for its default) or where an open job's value is shown;
+    // the one shown where the file held another value of a setting read
+    // from it (changed since the program read it).
+    QHash<QString, std::optional<QString>> mFileRead;
+    // The keys the save under way writes, as written and as the file then
+    // holds them, for mRead and mFileRead once they are written.
+    QHash<QString, std::optional<QString>> mWriting, mWritingFile;
+    struct ShownSetting {
+        QString section, key, value;
+        // The value in force came from the file, not from an open job's own
+        // (which the estimate defaults may be).
+        bool fromFile = true;
+    };
+    void takeRead();
+    std::optional<QString> readValue(const QString &section, const QString &key) const;
+    std::optional<QString> fileReadValue(const QString &section, const QString &key) const;
+    void shownEstimateSettings(QList<ShownSetting> &out) const;
+    void shownTopicSettings(QList<ShownSetting> &out) const;
+    // A key the save under way writes (none: removes).
+    void noteWriting(const QString &section, const QString &key, const std::optional<QString> &value,
+                     const std::optional<QString> &held);
     void settingsCopy();
     void sendBackTo(const QString &tab, QWidget *box);
     // The focus is moving, or has moved, to that button: a box left for

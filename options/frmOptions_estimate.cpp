@@ -727,3 +727,33 @@ void frmOptions::SaveTaxOverheadProfit()
     settingsCopy();
     st.mPayrollTaxChanged = st.mPayrollTaxRateChanged = false;
 }
+
+// The estimate defaults as the window shows them, in the words their saves
+// write: see takeRead.
+void frmOptions::shownEstimateSettings(QList<ShownSetting> &out) const
+{
+    auto add = [&](const char *key, const QString &value) {
+        out.append({kDetailCost, QString::fromLatin1(key), value, false});
+    };
+    add("RoundUpSquares", boolText(OptRoundTotalSquares[0]->Value()));
+    add("RoundUpMaterials", boolText(OptRoundMaterials[0]->Value()));
+    add("RoundUpBidPrice", boolText(OptRoundBidPrice[0]->Value()));
+    const Currency valley = ticked(ckValleyWaste) ? currencyOf(txtValleyWaste) : Currency();
+    add("ValleyWaste", CStr(valley));
+    add("bAddForValleyWaste", boolText(ticked(ckValleyWaste) && valley != Currency()));
+    const bool hip = ticked(ckHipWaste) && currencyOf(txtHipWaste) != Currency();
+    add("HipWaste", CStr(hip ? currencyOf(txtHipWaste) : Currency()));
+    add("bAddForHipWaste", boolText(hip));
+    add("RakeWaste", CStr(currencyOf(txtRakeWaste)));
+    add("bAddForRakeWaste", boolText(ticked(ckRakeWaste) && currencyOf(txtRakeWaste) != Currency()));
+    const Currency salesTax = currencyOf(txtTaxRate);
+    add("AddSalesTax", boolText(ticked(ckSalesTax) && salesTax > Currency()));
+    if (ticked(ckSalesTax) && salesTax > Currency())
+        add("SalesTaxAmount", CStr(salesTax));
+    const Currency payroll = currencyOf(txtPayRollTaxRate);
+    const bool addPayroll = ticked(ckPayrollTax) && payroll > Currency();
+    add("AddPayRollTax", boolText(addPayroll));
+    add("PayRollTaxAmount", addPayroll ? CStr(payroll) : QString());
+    add("Profit", CStr(currencyOf(txtProfit)));
+    add("OverHead", CStr(currencyOf(txtOverHead)));
+}

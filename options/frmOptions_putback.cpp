@@ -8,6 +8,7 @@
 #include "costing/frmDetailCost.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/forms.h"
+#include "platform/files/EncodedFile.h"
 #include "platform/files/ProfileTransaction.h"
 #include "platform/files/privateprofile.h"
 #include "platform/system/msgbox.h"
@@ -33,8 +34,24 @@ bool frmOptions::saveAsOneRewrite(const std::function<void()> &steps)
         return false;
     savefile::Failure failure;
     bool written = false;
+    bool declined = false;
+    mWriting.clear();
+    mWritingFile.clear();
     {
         ProfileTransaction batch(path);
+        // Asked after every other question of the save, with the file free
+        // for the other program meanwhile.
+        batch.setAsker([path](const QList<ProfileTransaction::KeyChange> &clashes) {
+            QStringList names;
+            for (const ProfileTransaction::KeyChange &c : clashes)
+                names << u'"' + c.key + u'"';
+            return EncodedFile::mayWriteOverChange(
+                path, QStringLiteral("your options were read"),
+                QStringLiteral(", and what you changed in %1 was changed there too. Yes writes your changes over "
+                               "those and keeps the file's other changes.")
+                    .arg(cInifile::FewNamed(names)),
+                QStringLiteral("your options"));
+        });
         mCopyDue = false;
         mBatchOpen = true;
         auto closeBatch = qScopeGuard([this] { mBatchOpen = false; });
@@ -42,17 +59,26 @@ bool frmOptions::saveAsOneRewrite(const std::function<void()> &steps)
         closeBatch.dismiss();
         mBatchOpen = false;
         written = batch.commit(failure);
+        declined = batch.declined();
     }
     if (written) {
+        mRead.insert(std::exchange(mWriting, {}));
+        mFileRead.insert(std::exchange(mWritingFile, {}));
         if (std::exchange(mCopyDue, false))
             settingsCopy();
         return true;
     }
+    mWriting.clear();
+    mWritingFile.clear();
     const OptionValues refused = OptionValues::take();
     values.putBack();
     st = marks;
     putBackUnsaved();
     followPutBack(refused);
+    // No to writing over the other program's change: the window keeps what
+    // the user chose, to save again or leave.
+    if (declined)
+        return false;
     MsgBox(savefile::failureText(path, failure)
                + QStringLiteral("\r\n\r\nYour options were not saved. They stay in this window: "
                                 "once the file can be written, save them again."),
@@ -194,6 +220,9 @@ void frmOptions::putBackLeaveSave(LeaveTopic topic)
                 writeSetting(k.section, k.key, k.value);
                 continue;
             }
+            ProfileTransaction::readEarlier(DataFile(QStringLiteral("Appsettings.ini")), k.section, k.key,
+                                            fileReadValue(k.section, k.key));
+            noteWriting(k.section, k.key, std::nullopt, std::nullopt);
             cInifile ini;
             ini.setPath(DataFile(QStringLiteral("Appsettings.ini")));
             ini.setSection(k.section);

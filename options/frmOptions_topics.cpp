@@ -358,6 +358,16 @@ const CopiesKey kCopies[] = {{"PrintProposalCopies", nullptr},
                              {"PrintInvoiceCopies", nullptr},
                              {"PrintLetterCopies", nullptr},
                              {"PrintCertCopies", nullptr}};
+
+// The printer reads a whole number from 1 to 3.
+QString copiesValue(const TextBox *box)
+{
+    const QString typed = box->Text().trimmed();
+    QString value = typed.isEmpty() ? QStringLiteral("1") : typed;
+    if (Val(value) > 3)
+        value = QStringLiteral("3");
+    return value;
+}
 } // namespace
 
 void frmOptions::GetPrintCopies()
@@ -371,14 +381,8 @@ void frmOptions::SavePrintCopies()
 {
     TextBox *boxes[] = {txtProposalCopies, txtChangerOrderCopies, txtInvoiceCopies, txtLetterCopies, txtCertCopies};
     ProfileTransaction batch(settingsPath());
-    for (int k = 0; k < 5; ++k) {
-        // The printer reads a whole number from 1 to 3.
-        const QString typed = boxes[k]->Text().trimmed();
-        QString value = typed.isEmpty() ? QStringLiteral("1") : typed;
-        if (Val(value) > 3)
-            value = QStringLiteral("3");
-        writeNumberSetting(kOptions, QString::fromLatin1(kCopies[k].key), value);
-    }
+    for (int k = 0; k < 5; ++k)
+        writeNumberSetting(kOptions, QString::fromLatin1(kCopies[k].key), copiesValue(boxes[k]));
     st.mPrintCopiesChanged = false;
 }
 
@@ -405,4 +409,31 @@ void frmOptions::copies_LostFocus(TextBox *box)
                MsgBoxStyle::vbExclamation);
     // Back to the box once the focus change that brought us here is over.
     QTimer::singleShot(0, box, [box] { box->setFocus(); });
+}
+
+// The other topics as the window shows them, in the words their saves
+// write: see takeRead.
+void frmOptions::shownTopicSettings(QList<ShownSetting> &out) const
+{
+    const std::pair<const char *, TextBox *> personal[] = {
+        {"First Name", txtFirstName}, {"Last Name", txtLastName}, {"Company Name", txtCompanyName},
+        {"Street", txtAddress},       {"City", txtCity2},         {"State", txtState},
+        {"Zip2", txtZip2}};
+    for (const auto &[key, box] : personal)
+        out.append({kCustomer, QString::fromLatin1(key), box->Text()});
+    out.append({kCustomer, QStringLiteral("FromEmail"), txtEmail->Text().trimmed()});
+    out.append({kDetailCost, QStringLiteral("MapProvider"), chosenMapProvider()});
+    out.append({kDetailCost, QStringLiteral("WeatherProvider"), chosenWeatherProvider()});
+    out.append({kDetailCost, QStringLiteral("DefaultCity"), txtMapCity->Text().trimmed()});
+    out.append({kDetailCost, QStringLiteral("MapStateIndex"), QString::number(cboState->ListIndex())});
+    out.append({kDetailCost, QStringLiteral("MapStateText"), cboState->Text().right(2)});
+    out.append({kOptions, QStringLiteral("FixedWidthFontIndex"), QString::number(cboFixedFont->ListIndex())});
+    out.append({kOptions, QStringLiteral("CboFontIndex"), QString::number(cboSize->ListIndex())});
+    out.append({kOptions, QStringLiteral("AutoCheckForUpdates"), boolText(ckCheckForUpdates->Value() == 1)});
+    out.append({kOptions, QStringLiteral("AutoFlashBidUpdates"), boolText(ckAutoUpDateBidFiles->Value() == 1)});
+    out.append({kOptions, QStringLiteral("AutoFlashDataUpdates"), boolText(CkAutoUpdateDataFiles->Value() == 1)});
+    TextBox *const copies[] = {txtProposalCopies, txtChangerOrderCopies, txtInvoiceCopies, txtLetterCopies,
+                               txtCertCopies};
+    for (int k = 0; k < 5; ++k)
+        out.append({kOptions, QString::fromLatin1(kCopies[k].key), copiesValue(copies[k])});
 }

@@ -684,16 +684,21 @@ QString GetPrivateProfileSectionNames(int bufferSize, const QString &path)
     return cutList(list, bufferSize);
 }
 
-bool WritePrivateProfileString(const QString &section, const QString &key,
-                               const std::optional<QString> &value, const QString &path)
+std::optional<QString> PrivateProfileValue(const QString &section, const QString &key, const QString &path)
 {
-    const QString s = trimBlanks(argument(section));
-    const QString k = trimBlanks(argument(key));
-    if (s.isEmpty() || path.isEmpty()) {
-        ProfileCache::forget(); // also the flush: the next read looks again
-        return false;
-    }
-    ProfileTransaction::keepChange(path, [=] { WritePrivateProfileString(section, key, value, path); });
+    const Bytes f(path);
+    if (!f.readable)
+        return std::nullopt;
+    const std::optional<Line> header = findSection(f, trimBlanks(argument(section)));
+    const std::optional<Line> at = header ? findKey(f, *header, trimBlanks(argument(key))) : std::nullopt;
+    if (!at)
+        return std::nullopt;
+    return unquoted(f.text(at->valueFrom, at->valueTo));
+}
+
+namespace {
+bool writeString(const QString &s, const QString &k, const std::optional<QString> &value, const QString &path)
+{
     changeAsked();
     const Turn turn(path);
     if (turn.cancelled())
@@ -718,6 +723,30 @@ bool WritePrivateProfileString(const QString &section, const QString &key,
         return save(path, f, spliced(f, at->start, at->next, {}));
     }
     return save(path, f, withKey(f, s, k, argument(*value)));
+}
+} // namespace
+
+bool WritePrivateProfileString(const QString &section, const QString &key,
+                               const std::optional<QString> &value, const QString &path)
+{
+    const QString s = trimBlanks(argument(section));
+    const QString k = trimBlanks(argument(key));
+    if (s.isEmpty() || path.isEmpty()) {
+        ProfileCache::forget(); // also the flush: the next read looks again
+        return false;
+    }
+    auto change = [=] { WritePrivateProfileString(section, key, value, path); };
+    const ProfileTransaction::Text *text = ProfileTransaction::pending(path);
+    if (!text || text->replaying || k.isEmpty()) {
+        ProfileTransaction::keepChange(path, change);
+        return writeString(s, k, value, path);
+    }
+    // A transaction makes again, over another writer's change, only what
+    // this change really changed: it keeps the key's value before and after.
+    const std::optional<QString> before = PrivateProfileValue(s, k, path);
+    const bool written = writeString(s, k, value, path);
+    ProfileTransaction::keepKeyChange(path, s, k, before, PrivateProfileValue(s, k, path), change);
+    return written;
 }
 
 QList<std::pair<QString, QString>> GetPrivateProfileKeyValues(const QString &section, const QString &path,

@@ -34,6 +34,10 @@ bool SameName(QStringView a, QStringView b);
 QString GetPrivateProfileString(const QString &section, const QString &key,
                                 const QString &defaultText, int bufferSize, const QString &path);
 
+// The key's value as a read of it gives it, uncut; none when the file, the
+// section or the key is missing, or the file cannot be read.
+std::optional<QString> PrivateProfileValue(const QString &section, const QString &key, const QString &path);
+
 // The lines of a section, each followed by NUL: a key as name=value, a line
 // without "=" as it stands; comments and blank lines are left out. The same
 // cut as the lists above.

@@ -120,6 +120,9 @@ private slots:
     void transactionKeepsAReadOnlyFile();
     void transactionNamesWhyItWroteNothing_data();
     void transactionNamesWhyItWroteNothing();
+    void transactionOverAnotherWritersChange_data();
+    void transactionOverAnotherWritersChange();
+    void transactionAsksAgainOnlyAboutAKeyChangedAgain();
     void unmarkedUtf16OfEveryScriptChangedInPlace_data();
     void unmarkedUtf16OfEveryScriptChangedInPlace();
     void badUtf8BytesKeptWhereTheyStood_data();
@@ -870,6 +873,100 @@ void tst_privateprofile::transactionNamesWhyItWroteNothing()
     QCOMPARE(privateprofile::LastWriteFailure().reason, failure.reason);
     QCOMPARE(privateprofile::WriteRefusal(m_path), failure.reason);
     QCOMPARE(fileBytes(m_path), before);
+}
+
+void tst_privateprofile::transactionOverAnotherWritersChange_data()
+{
+    QTest::addColumn<QList<Call>>("calls");
+    QTest::addColumn<QByteArray>("other"); // the file as another writer leaves it before the commit
+    QTest::addColumn<char>("answer");      // '-': no asker; 'y', 'n': the asker's answer
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QStringList>("asked");
+    // Every row reads this file first.
+    const QByteArray a1b1 = "[S]\r\nA=1\r\nB=1\r\n";
+    const QByteArray a9b1 = "[S]\r\nA=9\r\nB=1\r\n";
+    const QList<Call> a1b2{{'w', "S", "A", "1"}, {'w', "S", "B", "2"}};
+    QTest::newRow("a key set as read is not set again") << a1b2 << a9b1 << '-' << "[S]\r\nA=9\r\nB=2\r\n"_ba
+                                                        << QStringList();
+    QTest::newRow("a key changed and changed back is not set again")
+        << QList<Call>{{'w', "S", "A", "2"}, {'w', "S", "A", "1"}, {'w', "S", "B", "2"}} << a9b1 << '-'
+        << "[S]\r\nA=9\r\nB=2\r\n"_ba << QStringList();
+    QTest::newRow("a removal of a key the other writer changed keeps its value")
+        << QList<Call>{{'d', "S", "A", ""}, {'w', "S", "B", "2"}} << a9b1 << '-' << "[S]\r\nA=9\r\nB=2\r\n"_ba
+        << QStringList();
+    QTest::newRow("a removal of a key the other writer left is made")
+        << QList<Call>{{'d', "S", "A", ""}} << "[S]\r\nA=1\r\nB=5\r\n"_ba << '-' << "[S]\r\nB=5\r\n"_ba
+        << QStringList();
+    QTest::newRow("a key both set to one value") << QList<Call>{{'w', "S", "a", "9"}}
+                                                 << "[S]\r\nA=9\r\nB=1\r\nC=3\r\n"_ba << 'y'
+                                                 << "[S]\r\nA=9\r\nB=1\r\nC=3\r\n"_ba << QStringList();
+    QTest::newRow("a key both set, no asker: this transaction's value")
+        << QList<Call>{{'w', "S", "A", "2"}} << a9b1 << '-' << "[S]\r\nA=2\r\nB=1\r\n"_ba << QStringList();
+    QTest::newRow("a key both set, Yes") << QList<Call>{{'w', "S", "A", "2"}, {'w', "S", "B", "2"}} << a9b1 << 'y'
+                                         << "[S]\r\nA=2\r\nB=2\r\n"_ba << QStringList{"A"};
+    QTest::newRow("a key both set, No") << QList<Call>{{'w', "S", "A", "2"}, {'w', "S", "B", "2"}} << a9b1 << 'n'
+                                        << a9b1 << QStringList{"A"};
+    QTest::newRow("a removal of a key both changed, No") << QList<Call>{{'d', "S", "A", ""}} << a9b1 << 'n' << a9b1
+                                                         << QStringList{"A"};
+    QTest::newRow("the same bytes written again asks nothing")
+        << QList<Call>{{'w', "S", "A", "2"}} << a1b1 << 'n' << "[S]\r\nA=2\r\nB=1\r\n"_ba << QStringList();
+    QTest::newRow("another key changed asks nothing")
+        << QList<Call>{{'w', "S", "A", "2"}} << "[S]\r\nA=1\r\nB=1\r\n[T]\r\nC=3\r\n"_ba << 'n'
+        << "[S]\r\nA=2\r\nB=1\r\n[T]\r\nC=3\r\n"_ba << QStringList();
+}
+
+// Replayed over another writer's change, a transaction makes only the
+// changes it really made, keeps the other writer's changes to keys it left,
+// and asks (where it can) about a key both changed; No writes nothing.
+void tst_privateprofile::transactionOverAnotherWritersChange()
+{
+    QFETCH(QList<Call>, calls);
+    QFETCH(QByteArray, other);
+    QFETCH(char, answer);
+    QFETCH(QByteArray, after);
+    QFETCH(QStringList, asked);
+    putFile(m_path, "[S]\r\nA=1\r\nB=1\r\n");
+    QStringList keysAsked;
+    savefile::Failure failure;
+    ProfileTransaction transaction(m_path);
+    if (answer != '-') {
+        transaction.setAsker([&](const QList<ProfileTransaction::KeyChange> &clashes) {
+            // No lock is held while the question waits.
+            if (QFileInfo::exists(m_dir.filePath(QStringLiteral(".Appsettings.ini.lock"))))
+                return false;
+            for (const ProfileTransaction::KeyChange &c : clashes)
+                keysAsked << c.key;
+            return answer == 'y';
+        });
+    }
+    for (const Call &c : calls)
+        QVERIFY(run(c, m_path));
+    putFile(m_path, other);
+    QCOMPARE(transaction.commit(failure), answer != 'n' || asked.isEmpty());
+    QCOMPARE(transaction.declined(), answer == 'n' && !asked.isEmpty());
+    QCOMPARE(keysAsked, asked);
+    QCOMPARE(fileBytes(m_path), after);
+}
+
+// Yes takes the other writer's value as seen: the commit asks again only
+// when the same key changed again while the question waited.
+void tst_privateprofile::transactionAsksAgainOnlyAboutAKeyChangedAgain()
+{
+    putFile(m_path, "[S]\r\nA=1\r\nB=1\r\n");
+    const QList<QByteArray> duringQuestions{"[S]\r\nA=10\r\nB=1\r\n", "[S]\r\nA=10\r\nB=7\r\n"};
+    int questions = 0;
+    ProfileTransaction transaction(m_path);
+    transaction.setAsker([&](const QList<ProfileTransaction::KeyChange> &clashes) {
+        if (clashes.size() != 1 || clashes[0].key != u"A" || questions >= duringQuestions.size())
+            return false;
+        putFile(m_path, duringQuestions[questions++]);
+        return true;
+    });
+    QVERIFY(WritePrivateProfileString("S", "A", QString("2"), m_path));
+    putFile(m_path, "[S]\r\nA=9\r\nB=1\r\n");
+    QVERIFY(transaction.commit());
+    QCOMPARE(questions, 2);
+    QCOMPARE(fileBytes(m_path), "[S]\r\nA=2\r\nB=7\r\n"_ba);
 }
 
 void tst_privateprofile::unmarkedUtf16OfEveryScriptChangedInPlace_data()
