@@ -108,16 +108,22 @@ void tst_basEmailAttacments::mailsTheDocumentByTheEstimateNames_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("company");
+    QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("file");
-    QTest::newRow("company") << 0 << "Acme" << "Acme 12 Oak Street Proposal.rtf";
-    QTest::newRow("slash cleaned") << 0 << "A/B Roofing" << "A_B Roofing 12 Oak Street Proposal.rtf";
-    QTest::newRow("last name") << 1 << "Acme" << "Smith 3 Elm Proposal.rtf";
+    QTest::newRow("company") << 0 << "Acme" << "Proposal" << "Acme 12 Oak Street Proposal.rtf";
+    QTest::newRow("slash cleaned") << 0 << "A/B Roofing" << "Proposal"
+                                   << "A_B Roofing 12 Oak Street Proposal.rtf";
+    QTest::newRow("last name") << 1 << "Acme" << "Proposal" << "Smith 3 Elm Proposal.rtf";
+    // Named as the writer and the mail's subject name it.
+    QTest::newRow("certification") << 0 << "Acme" << "Certifaction"
+                                   << "Acme 12 Oak Street Certification.rtf";
 }
 
 void tst_basEmailAttacments::mailsTheDocumentByTheEstimateNames()
 {
     QFETCH(int, mode);
     QFETCH(QString, company);
+    QFETCH(QString, type);
     QFETCH(QString, file);
     DeskFixture fixture;
     TEGDESK *estimate = Forms::get<TEGDESK>();
@@ -128,7 +134,7 @@ void tst_basEmailAttacments::mailsTheDocumentByTheEstimateNames()
     estimate->txtAddress->setText(QStringLiteral("3 Elm"));
     estimate->txtEmail->setText(QStringLiteral("cust@x.example"));
     gSaveByMode = qint16(mode);
-    gDocumentType = QStringLiteral("Proposal");
+    gDocumentType = type;
     writer(QStringLiteral("Dear customer"));
 
     EmailCurrentDocument();
