@@ -1,5 +1,5 @@
-// What the e-mail window puts on the wire besides the text: each attached
-// file as a mail reader is told of it.
+// What the e-mail window puts on the wire besides the text: the sender it
+// opens with, and each attached file as a mail reader is told of it.
 #include "app/globals.h"
 #include "support/AppMain.h"
 #include "mail/frmMain.h"
@@ -25,12 +25,15 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void senderComesFromOptions_data();
+    void senderComesFromOptions();
     void attachmentsGoByTheirTypes();
 
 private:
     TempFolder m_dir;
     std::unique_ptr<Net::FakeConnectionProbe> m_online;
     std::unique_ptr<SecretStore::Fake> m_keyring;
+    QString settings() const { return m_dir.filePath(QStringLiteral("Appsettings.ini")); }
 };
 
 void tst_frmMain_outgoing::initTestCase()
@@ -51,6 +54,43 @@ void tst_frmMain_outgoing::cleanup()
 {
     Forms::unloadAll();
     m_keyring.reset();
+}
+
+void tst_frmMain_outgoing::senderComesFromOptions_data()
+{
+    QTest::addColumn<QByteArray>("file");   // Appsettings.ini; empty: none
+    QTest::addColumn<QString>("sender");
+    QTest::newRow("only Options has one")
+        << QByteArray("[RegCustomerSettings]\r\nCompany Name=Acme\r\nFromEmail=office@acme.example\r\n")
+        << "office@acme.example";
+    QTest::newRow("the window's own is blank")
+        << QByteArray("[EmailSettings]\r\nFromEmail=  \r\n[RegCustomerSettings]\r\nFromEmail=office@acme.example\r\n")
+        << "office@acme.example";
+    QTest::newRow("the window's own wins")
+        << QByteArray("[EmailSettings]\r\nFromEmail=me@home.example\r\n[RegCustomerSettings]\r\nFromEmail=office@acme.example\r\n")
+        << "me@home.example";
+    QTest::newRow("neither") << QByteArray("[RegCustomerSettings]\r\nCompany Name=Acme\r\n") << "";
+    QTest::newRow("no settings file") << QByteArray() << "";
+}
+
+// The sender box as the window opens, and what its close keeps: the
+// address shown is the window's own from then on.
+void tst_frmMain_outgoing::senderComesFromOptions()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, sender);
+    if (!file.isEmpty())
+        putFile(settings(), file);
+    frmMain *w = frmMain::Load();
+    QVERIFY(w);
+    w->show();
+    QCOMPARE(w->txtFromEmail->Text(), sender);
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QByteArray saved = fileBytes(settings());
+    QVERIFY2(saved.contains("[EmailSettings]\r\nFromEmail=" + sender.toUtf8() + "\r\n"), saved.constData());
+    if (!file.isEmpty())
+        QVERIFY2(saved.contains(file.mid(file.indexOf("[RegCustomerSettings]"))), saved.constData());
 }
 
 // Each file attached through Browse reaches a loopback server with the type
