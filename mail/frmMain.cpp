@@ -798,12 +798,17 @@ void frmMain::Form_Unload()
         Forms::unload(Forms::find(QStringLiteral("frmCamera")));
     if (m_opener == QLatin1String("Tegdesk") && gDocWindowMayClose)
         return;     // the program is closing
-    // A writer or book loaded since, by another command, was opened by no one here.
-    if ((m_opener == QLatin1String("frmRichText") || m_opener == QLatin1String("frmPhone")) && m_openerWindow
-        && Forms::find(m_opener) == m_openerWindow)
-        m_openerWindow->show();
+    // The estimate first and the opener last, so that the opener is the
+    // window in front, whichever close it was. A writer or book loaded
+    // since, by another command, was opened by no one here.
     if (QWidget *w = Forms::find(QStringLiteral("TEGDESK")))
         w->show();
+    if ((m_opener == QLatin1String("frmRichText") || m_opener == QLatin1String("frmPhone")) && m_openerWindow
+        && Forms::find(m_opener) == m_openerWindow) {
+        m_openerWindow->show();
+        m_openerWindow->raise();
+        m_openerWindow->activateWindow();
+    }
     mAttachmentName.clear();
 }
 
