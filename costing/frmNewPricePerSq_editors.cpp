@@ -109,7 +109,9 @@ void frmNewPricePerSq::ProcessGridTotalPrice(const QString &action)
             const bool opens = (row == 9 && col > 1) || !((row > 1 && col < g->Cols() - 1) || row == g->Rows() - 1);
             if (!opens)
                 return;
-            txtTotPrice->setAlignment(IsNumeric(g->TextMatrix(row, col)) ? Qt::AlignRight : Qt::AlignLeft);
+            // The squares are typed at the right end, clear of the copy button.
+            txtTotPrice->setAlignment(row == 9 || IsNumeric(g->TextMatrix(row, col)) ? Qt::AlignRight
+                                                                                     : Qt::AlignLeft);
             openEditor(txtTotPrice, g, mTotTie);
         });
     } else if (action == QLatin1String("LeaveCell")) {
@@ -383,14 +385,22 @@ void frmNewPricePerSq::txtProfit_Change()
 
 // ---- copy buttons ----------------------------------------------------------------
 
-// A button's place is the cell's left less 25 twips, without the grid's own
-// left, 10 twips up and 20 twips narrower; cut to its own cell, so that it
-// reaches into no other column's cell and leaves the right end of its own
-// free for a click that types the squares.
-QRect frmNewPricePerSq::bottomRowButtonAt(const QRect &cell) const
+// Over a squares cell a button keeps to the cell's left end, inside the grid
+// lines and no wider than its arrow needs: the squares typed show at the
+// cell's right end, which also takes the click that types them, and the
+// columns fit that room (fitTotalPriceColumns). The free column's row holds
+// its sum, not squares: its button lies over the cell as designed, the
+// cell's left less 25 twips without the grid's own left, 10 twips up and 20
+// twips narrower. Either is cut to its own cell.
+QRect frmNewPricePerSq::bottomRowButtonAt(const QRect &cell, bool squares) const
 {
-    const QRect design(cell.x() - 25, Top(GridTotalPrice) + cell.y() - 10, cell.width() - 20, cell.height());
-    return design & cell.translated(Left(GridTotalPrice), Top(GridTotalPrice));
+    const QRect at = squares ? QRect(Left(GridTotalPrice) + cell.x() + kBottomRowButtonInset,
+                                     Top(GridTotalPrice) + cell.y() + kBottomRowButtonInset,
+                                     std::min(kBottomRowButtonWidth, cell.width() / 2),
+                                     cell.height() - 2 * kBottomRowButtonInset)
+                             : QRect(cell.x() - 25, Top(GridTotalPrice) + cell.y() - 10, cell.width() - 20,
+                                     cell.height());
+    return at & cell.translated(Left(GridTotalPrice), Top(GridTotalPrice));
 }
 
 void frmNewPricePerSq::PutButtonsBottomRow()
@@ -406,10 +416,15 @@ void frmNewPricePerSq::PutButtonsBottomRow()
             line = 30;
             GridTotalPrice->setRow(9);
             GridTotalPrice->setCol(i + 2);
+            const bool squares = i + 2 < GridTotalPrice->Cols() - 1;
+            // The squares at the cell's right end, beside the button.
+            if (squares)
+                GridTotalPrice->setCellAlignment(FlexGridModel::RightCenter);
             line = 40;
             ClikpadButton *b = cmdBottomRow[i];
             const QRect at = bottomRowButtonAt(QRect(GridTotalPrice->CellLeft(), GridTotalPrice->CellTop(),
-                                                     GridTotalPrice->CellWidth(), GridTotalPrice->CellHeight()));
+                                                     GridTotalPrice->CellWidth(), GridTotalPrice->CellHeight()),
+                                               squares);
             place(b, at.x(), at.y(), at.width(), at.height());
             line = 50;
             b->show();

@@ -897,7 +897,9 @@ void frmNewPricePerSq::fitTotalPriceColumns()
         return;
     if (mTotalDesignGridWidth == 0)
         mTotalDesignGridWidth = Width(g);
-    mTotalColumns.fit(g, 2);
+    mTotalColumns.fit(g, 2, [free = g->Cols() - 1](int row, int col) {
+        return row == 9 && col < free ? kBottomRowButtonInset + kBottomRowButtonWidth : 0;
+    });
     // The grid widens up to the window's right edge, then scrolls.
     int content = 0;
     for (int c = 0; c < g->Cols(); ++c)
@@ -925,9 +927,13 @@ void frmNewPricePerSq::fitTotalPriceColumns()
 void frmNewPricePerSq::followTotalPriceScroll()
 {
     FlexGrid *g = GridTotalPrice;
-    if (cmdBottomRow.size() > 1)
-        MoneyColumns::keepOverRow(g, cmdBottomRow.mid(0, 9), 9, 2,
-                                  [this](const QRect &cell) { return bottomRowButtonAt(cell); });
+    if (cmdBottomRow.size() > 1) {
+        const int free = g->Cols() - 1;
+        MoneyColumns::keepOverRow(g, cmdBottomRow.mid(0, free - 2), 9, 2,
+                                  [this](const QRect &cell) { return bottomRowButtonAt(cell, true); });
+        MoneyColumns::keepOverRow(g, cmdBottomRow.mid(free - 2, 1), 9, free,
+                                  [this](const QRect &cell) { return bottomRowButtonAt(cell, false); });
+    }
     if (mOutlineMade && g->Rows() > 1) {
         int left = -1, right = -1, top = 0, height = 0;
         for (int c = 2; c < g->Cols(); ++c) {

@@ -111,7 +111,7 @@ QString captionOf(int index)
 
 // Left to right in each bar.
 const ButtonDesign kButtons[] = {
-    {0, false, 60, 465, "Tegmeter"},          {1, false, 555, 465, "Copy selected "},
+    {0, false, 60, 465, "Back to main form"}, {1, false, 555, 465, "Copy selected "},
     {2, false, 1050, 465, "Paste from clipboard"}, {3, false, 1545, 465, "Cut selected text"},
     {4, false, 2040, 465, "Delete selected "}, {6, false, 2535, 465, "Print Preview"},
     {7, false, 3030, 465, "Help"},             {8, false, 3525, 465, "Print"},

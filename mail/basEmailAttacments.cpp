@@ -80,7 +80,8 @@ QString documentPath(TEGDESK *estimate)
     const QString b = estimate ? (byCompany ? estimate->txtJobAddress : estimate->txtAddress)->Text()
                                : QString();
     return folder + QLatin1Char('/') + SafeNamePart(a) + QLatin1Char(' ') + SafeNamePart(b)
-           + QLatin1Char(' ') + SafeNamePart(gDocumentType) + QStringLiteral(".rtf");
+           + QLatin1Char(' ') + SafeNamePart(frmRichText::DocumentKindName(gDocumentType))
+           + QStringLiteral(".rtf");
 }
 
 } // namespace

@@ -469,6 +469,22 @@ void frmMain::Form_Load()
     }
 }
 
+namespace {
+
+// The company's address as Options keeps it: the sender until the window
+// has one of its own.
+QString companyEmail(const QString &settingsPath)
+{
+    cInifile ini;
+    ini.setPath(settingsPath);
+    ini.setSection(QStringLiteral("RegCustomerSettings"));
+    ini.setKey(QStringLiteral("FromEmail"));
+    ini.setDefault(QString());
+    return ini.value().trimmed();
+}
+
+} // namespace
+
 void frmMain::LoadSettingValues()
 {
     cInifile ini;
@@ -482,6 +498,8 @@ void frmMain::LoadSettingValues()
     // Anything but the number 1 (a hand-edited word included) is unticked.
     auto ticked = [](const QString &text) { return IsNumeric(text) && Val(text) == 1; };
     txtFromEmail->setText(read("FromEmail", QString()));
+    if (txtFromEmail->Text().trimmed().isEmpty())
+        txtFromEmail->setText(companyEmail(ini.Path()));
     txtFromName->setText(read("TxtFromName", QString()));
     const QString cc = read("cCToSender", QStringLiteral("0"));
     ckCcToSender->setValue(IsNumeric(cc) && Val(cc) == 1 ? 1 : 0);
@@ -780,12 +798,17 @@ void frmMain::Form_Unload()
         Forms::unload(Forms::find(QStringLiteral("frmCamera")));
     if (m_opener == QLatin1String("Tegdesk") && gDocWindowMayClose)
         return;     // the program is closing
-    // A writer or book loaded since, by another command, was opened by no one here.
-    if ((m_opener == QLatin1String("frmRichText") || m_opener == QLatin1String("frmPhone")) && m_openerWindow
-        && Forms::find(m_opener) == m_openerWindow)
-        m_openerWindow->show();
+    // The estimate first and the opener last, so that the opener is the
+    // window in front, whichever close it was. A writer or book loaded
+    // since, by another command, was opened by no one here.
     if (QWidget *w = Forms::find(QStringLiteral("TEGDESK")))
         w->show();
+    if ((m_opener == QLatin1String("frmRichText") || m_opener == QLatin1String("frmPhone")) && m_openerWindow
+        && Forms::find(m_opener) == m_openerWindow) {
+        m_openerWindow->show();
+        m_openerWindow->raise();
+        m_openerWindow->activateWindow();
+    }
     mAttachmentName.clear();
 }
 

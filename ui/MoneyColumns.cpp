@@ -38,7 +38,7 @@ private:
 
 } // namespace
 
-void MoneyColumns::fit(FlexGrid *g, int firstCol)
+void MoneyColumns::fit(FlexGrid *g, int firstCol, const std::function<int(int row, int col)> &beside)
 {
     m_design.resize(g->Cols(), -1);
     m_fitted.resize(g->Cols(), -1);
@@ -49,7 +49,7 @@ void MoneyColumns::fit(FlexGrid *g, int firstCol)
         int need = m_design[c];
         for (int r = 0; r < g->Rows(); ++r)
             if (!g->TextMatrix(r, c).isEmpty() && g->RowHeight(r) > 0)
-                need = std::max(need, g->textWidthTwips(r, c));
+                need = std::max(need, g->textWidthTwips(r, c) + (beside ? beside(r, c) : 0));
         m_fitted[c] = need;
         if (need != now)
             g->setColWidth(c, need);

@@ -13,8 +13,9 @@ class QObject;
 // below the width the window last gave them itself.
 class MoneyColumns {
 public:
-    // Fits the columns from firstCol on to the text of their shown rows.
-    void fit(FlexGrid *g, int firstCol);
+    // Fits the columns from firstCol on to the text of their shown rows;
+    // a cell needs `beside(row, col)` twips more, for a button beside its text.
+    void fit(FlexGrid *g, int firstCol, const std::function<int(int row, int col)> &beside = {});
     // A grid too wide for its window scrolls sideways past its caption
     // columns, which stay in view, white as they were; true when it scrolls.
     static bool holdCaptions(FlexGrid *g, int captionCols, bool scrolls);

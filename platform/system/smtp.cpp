@@ -237,6 +237,21 @@ QByteArray parameter(const char *name, const QString &value)
            + v.toUtf8().toPercentEncoding("!#$&+-.^_`|~");
 }
 
+QByteArray attachmentType(const QString &fileName)
+{
+    // By the name alone: a mail reader opens the file by its type, and the
+    // names here are the program's own documents and pictures.
+    static const struct {
+        const char *suffix;
+        const char *type;
+    } known[] = {{".pdf", "application/pdf"}, {".jpg", "image/jpeg"}, {".jpeg", "image/jpeg"},
+                 {".png", "image/png"},       {".rtf", "application/rtf"}};
+    for (const auto &k : known)
+        if (fileName.endsWith(QLatin1String(k.suffix), Qt::CaseInsensitive))
+            return k.type;
+    return "application/octet-stream";
+}
+
 } // namespace Mime
 
 bool MailAttachment::fromFile(const QString &path, MailAttachment *out)
@@ -404,7 +419,8 @@ Segments attachmentEntity(const MailAttachment &file)
     body.data = file.data;
     body.path = file.path;
     body.size = file.path.isEmpty() ? file.data.size() : file.size;
-    return base64Entity("Content-Type: application/octet-stream; " + Mime::parameter("name", file.fileName)
+    return base64Entity("Content-Type: " + Mime::attachmentType(file.fileName) + "; "
+                            + Mime::parameter("name", file.fileName)
                             + "\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment; "
                             + Mime::parameter("filename", file.fileName) + "\r\n\r\n",
                         body);

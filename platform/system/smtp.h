@@ -100,6 +100,9 @@ QByteArray base64Lines(const QByteArray &data);
 // A header parameter: name="value" for plain ASCII, else the RFC 2231
 // form name*=utf-8''percent-encoded.
 QByteArray parameter(const char *name, const QString &value);
+// An attachment's Content-Type by its name's extension: PDF, JPEG, PNG and
+// RTF by their own types, anything else application/octet-stream.
+QByteArray attachmentType(const QString &fileName);
 } // namespace Mime
 
 // An asynchronous SMTP client: plain, STARTTLS or SMTPS, AUTH PLAIN or

@@ -20,6 +20,7 @@
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/vbnum.h"
 #include "support/BackColour.h"
+#include "support/GlyphInk.h"
 #include "support/TextRoom.h"
 #include "platform/controls/screen.h"
 #include "platform/controls/WindowFrame.h"
@@ -615,7 +616,31 @@ void tst_frmNewPricePerSq::squaresTypedWhereTheCellShows_data()
     for (int c = 2; c <= 9; ++c)
         QTest::addRow("column %d", c) << c << QStringLiteral("18") << QString::fromLatin1(totals[c - 2]);
     QTest::newRow("fraction of a square") << 4 << QStringLiteral("12.5") << QStringLiteral("$1,542");
+    QTest::newRow("hundreds and cents") << 9 << QStringLiteral("125.75") << QStringLiteral("$30,683");
+    QTest::newRow("thousands") << 2 << QStringLiteral("1250.5") << QStringLiteral("$199,493");
 }
+
+namespace {
+
+// The ink the window shows in a squares cell right of its copy button, and
+// how wide the glyphs of `text` are in the font of the control that shows it.
+QRect inkBesideTheButton(frmNewPricePerSq *w, int col)
+{
+    FlexGrid *g = w->GridTotalPrice;
+    const QRect cell = g->wholeCellTwips(9, col);
+    QRect area(g->mapTo(w, QPoint(twipsToPixels(cell.x()), twipsToPixels(cell.y()))),
+               QSize(twipsToPixels(cell.width()), twipsToPixels(cell.height())));
+    ClikpadButton *b = w->cmdBottomRow[col - 2];
+    area.setLeft(b->mapTo(w, QPoint(b->width(), 0)).x());
+    return inkIn(w->grab().toImage(), area);
+}
+
+double glyphsWidth(const QWidget *shownBy, const QString &text)
+{
+    return QFontMetricsF(shownBy->font()).tightBoundingRect(text).width();
+}
+
+} // namespace
 
 // Each column's squares cell takes a click where it shows beside its copy
 // button: the editor opens, the squares typed land in row 9 and row 10 is
@@ -641,11 +666,31 @@ void tst_frmNewPricePerSq::squaresTypedWhereTheCellShows()
     QVERIFY(w->txtTotPrice->isVisible());
     QCOMPARE(QApplication::focusWidget(), w->txtTotPrice);
     QTest::keyClicks(w->txtTotPrice, squares);
+    // What is typed shows whole beside the button while it is typed...
+    const QRect typing = inkBesideTheButton(w, col);
+    QVERIFY2(std::abs(typing.width() - glyphsWidth(w->txtTotPrice, squares)) <= 2,
+             qPrintable(QStringLiteral("ink %1 px").arg(typing.width())));
     QTest::keyClick(w->txtTotPrice, Qt::Key_Return);
     QVERIFY(g->TextMatrix(9, col).startsWith(squares));
     QCOMPARE(g->TextMatrix(10, col), total);
     QCOMPARE(w->mBottomRowClicks, 0);
     QCOMPARE(f.boxes.asked().size(), 0);
+    // ...and after, where the grid draws it: no part of it under the button.
+    QCoreApplication::processEvents();
+    QString why;
+    QVERIFY2(cellDrawsEveryGlyph(g, 9, col, &why), qPrintable(why));
+    ClikpadButton *b = w->cmdBottomRow[col - 2];
+    QVERIFY(b->isVisible());
+    const QRect button(g->viewport()->mapFrom(b->parentWidget(), b->geometry().topLeft()), b->size());
+    const QRect text = cellInk(g, 9, col);
+    QVERIFY2(!text.isEmpty() && !text.intersects(button),
+             qPrintable(QStringLiteral("text %1,%2 %3 wide, button %4 to %5")
+                            .arg(text.x()).arg(text.y()).arg(text.width()).arg(button.left()).arg(button.right())));
+    const QRect after = inkBesideTheButton(w, col);
+    QVERIFY2(std::abs(after.width() - cellGlyphsWidth(g, 9, col)) <= 2,
+             qPrintable(QStringLiteral("ink %1 px").arg(after.width())));
+    // The button is still one to click, over its own cell.
+    QVERIFY(b->width() >= 16 && b->height() >= 12);
 }
 
 void tst_frmNewPricePerSq::job1PricesTaxTearOffAndTwoLayers()

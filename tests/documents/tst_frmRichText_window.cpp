@@ -322,8 +322,8 @@ void tst_frmRichText_window::estimateCloseAsksAboutTheMailedDraft_data()
 }
 
 // Free writing mailed under a title, or a new Proposal mailed, the e-mail
-// window closed by its close box: the estimate comes back in front of the
-// writer. Each of its closes asks the writer's own question first; Cancel
+// window closed by its close box, then the estimate brought to the front.
+// Each of its closes asks the writer's own question first; Cancel
 // keeps both windows and the text, No is final and the run ends.
 void tst_frmRichText_window::estimateCloseAsksAboutTheMailedDraft()
 {

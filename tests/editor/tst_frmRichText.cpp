@@ -226,6 +226,8 @@ void tst_frmRichText::everyButtonShowsAPicture()
         QVERIFY(b->iconSize().height() < b->height() && b->iconSize().width() < b->width());
     }
     QCOMPARE(buttons, 25);
+    // Worded as the costing windows word their way back to the estimate.
+    QCOMPARE(w->cmdToolButton[0]->ToolTipText(), QStringLiteral("Back to main form"));
     QCOMPARE(w->cmdToolButton[10]->ToolTipText(), QStringLiteral("Calendar"));
     QCOMPARE(w->cmdToolButton[19]->ToolTipText(), QStringLiteral("Bold text"));
 }

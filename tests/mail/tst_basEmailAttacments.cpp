@@ -15,10 +15,12 @@
 #include "platform/system/msgbox.h"
 #include "platform/system/net.h"
 #include "estimate/DeskFixture.h"
+#include "support/ActiveWindow.h"
 #include "support/TempFiles.h"
 #include "ui/ScriptedPrompts.h"
 
 #include <QDir>
+#include <QWindow>
 #include <QtTest>
 
 class tst_basEmailAttacments : public QObject {
@@ -35,6 +37,8 @@ private slots:
     void noTitleMailsNothing();
     void unsavableDocumentLeavesTheEmailWindowAlone();
     void addressBookAndWriterOpenTheEmailWindow();
+    void closingReturnsToTheWriter_data();
+    void closingReturnsToTheWriter();
 
 private:
     TempFolder m_dir;
@@ -108,16 +112,22 @@ void tst_basEmailAttacments::mailsTheDocumentByTheEstimateNames_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("company");
+    QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("file");
-    QTest::newRow("company") << 0 << "Acme" << "Acme 12 Oak Street Proposal.rtf";
-    QTest::newRow("slash cleaned") << 0 << "A/B Roofing" << "A_B Roofing 12 Oak Street Proposal.rtf";
-    QTest::newRow("last name") << 1 << "Acme" << "Smith 3 Elm Proposal.rtf";
+    QTest::newRow("company") << 0 << "Acme" << "Proposal" << "Acme 12 Oak Street Proposal.rtf";
+    QTest::newRow("slash cleaned") << 0 << "A/B Roofing" << "Proposal"
+                                   << "A_B Roofing 12 Oak Street Proposal.rtf";
+    QTest::newRow("last name") << 1 << "Acme" << "Proposal" << "Smith 3 Elm Proposal.rtf";
+    // Named as the writer and the mail's subject name it.
+    QTest::newRow("certification") << 0 << "Acme" << "Certifaction"
+                                   << "Acme 12 Oak Street Certification.rtf";
 }
 
 void tst_basEmailAttacments::mailsTheDocumentByTheEstimateNames()
 {
     QFETCH(int, mode);
     QFETCH(QString, company);
+    QFETCH(QString, type);
     QFETCH(QString, file);
     DeskFixture fixture;
     TEGDESK *estimate = Forms::get<TEGDESK>();
@@ -128,7 +138,7 @@ void tst_basEmailAttacments::mailsTheDocumentByTheEstimateNames()
     estimate->txtAddress->setText(QStringLiteral("3 Elm"));
     estimate->txtEmail->setText(QStringLiteral("cust@x.example"));
     gSaveByMode = qint16(mode);
-    gDocumentType = QStringLiteral("Proposal");
+    gDocumentType = type;
     writer(QStringLiteral("Dear customer"));
 
     EmailCurrentDocument();
@@ -213,6 +223,49 @@ void tst_basEmailAttacments::addressBookAndWriterOpenTheEmailWindow()
     QCOMPARE(gEmailCallingForm, QStringLiteral("frmRichText"));
     QCOMPARE(email->mAttachmentList.size(), 2);
     QVERIFY(QFile::exists(email->mAttachmentList.at(0)));
+    frmPhone::setEmailHook({});
+    frmRichText::setEmailCommand({});
+}
+
+void tst_basEmailAttacments::closingReturnsToTheWriter_data()
+{
+    QTest::addColumn<bool>("closeBox");   // else the window's Cancel
+    QTest::newRow("close box") << true;
+    QTest::newRow("Cancel") << false;
+}
+
+// The estimate hides while the writer is in front; mailing the document and
+// closing the e-mail window however the user closes it puts the writer back
+// in front, not the estimate.
+void tst_basEmailAttacments::closingReturnsToTheWriter()
+{
+    QFETCH(bool, closeBox);
+    DeskFixture fixture;
+    TEGDESK *estimate = Forms::get<TEGDESK>();
+    estimate->txtCompany->setText(QStringLiteral("Acme"));
+    estimate->txtJobAddress->setText(QStringLiteral("12 Oak Street"));
+    QVERIFY(showActive(estimate));
+    basEmailAttacments::InstallEmailOpeners();
+    gDocumentType = QStringLiteral("Proposal");
+    frmRichText *w = writer(QStringLiteral("Dear customer"));
+    estimate->hide();
+    QVERIFY(showActive(w));
+    QTest::mouseClick(w->cmdToolButton[28], Qt::LeftButton);
+    QPointer<frmMain> email = qobject_cast<frmMain *>(Forms::find(QStringLiteral("frmMain")));
+    QVERIFY(email && QTest::qWaitForWindowActive(email, 60000));
+    {
+        ScriptedMessageBoxes none;
+        if (closeBox)
+            email->windowHandle()->close();
+        else
+            QTest::mouseClick(email->cmdCancel, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(none.asked().size(), 0);
+    }
+    QVERIFY(!email);
+    QVERIFY(w->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(w, 60000));
+    QCOMPARE(QApplication::activeWindow(), w);
     frmPhone::setEmailHook({});
     frmRichText::setEmailCommand({});
 }
