@@ -3,6 +3,7 @@
 #include "platform/richtext/RtfPictureEnds.h"
 
 #include "platform/runtime/WindowsCodePage.h"
+#include "platform/runtime/codepage.h"
 
 #include <QHash>
 #include <QMap>
@@ -161,6 +162,7 @@ private:
     int codePageInForce() const;
     bool takesText() const;
     void decodeByte(unsigned char b);
+    void useCodePageInForce(QString &s);
     void flushLead();
     void startNote();
     void endNote();
@@ -264,16 +266,22 @@ void Parser::decodeByte(unsigned char b)
 {
     if (!takesText())
         return;
-    const int codePage = codePageInForce();
     QString s;
-    if (codePage != m_decoderFor) {
-        m_decoder.flush(s);
-        m_decoder = WindowsCodePage(codePage);
-        m_decoderFor = codePage;
-    }
+    useCodePageInForce(s);
     m_decoder.put(b, s);
     if (!s.isEmpty())
         text(s);
+}
+
+// A lead byte left under another code page ends there (U+FFFD into s).
+void Parser::useCodePageInForce(QString &s)
+{
+    const int codePage = codePageInForce();
+    if (codePage == m_decoderFor)
+        return;
+    m_decoder.flush(s);
+    m_decoder = WindowsCodePage(codePage);
+    m_decoderFor = codePage;
 }
 
 void Parser::flushLead()
@@ -432,18 +440,18 @@ void Parser::plainRun(qsizetype from, qsizetype n)
 {
     const char *d = m_in.constData();
     QString s;
-    const int codePage = codePageInForce();
-    if (codePage != m_decoderFor) {
-        m_decoder.flush(s);
-        m_decoder = WindowsCodePage(codePage);
-        m_decoderFor = codePage;
-    }
+    useCodePageInForce(s);
     qsizetype i = from;
+    const bool ownTable = m_decoderFor == 1252 && !m_decoder.waiting();
     for (; i < n; ++i) {
         const uchar b = uchar(d[i]);
         if (b == '\\' || b == '{' || b == '}')
             break;
-        if (b >= 0x20 || b == '\t')
+        if (b < 0x20 && b != '\t')
+            continue;
+        if (ownTable)
+            s += QChar(codepage::byteToChar(b));
+        else
             m_decoder.put(b, s);
     }
     m_pos = i;
