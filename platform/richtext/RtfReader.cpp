@@ -2,6 +2,7 @@
 
 #include "platform/richtext/RtfPictureEnds.h"
 
+#include "platform/runtime/WindowsCodePage.h"
 #include "platform/runtime/codepage.h"
 
 #include <QHash>
@@ -9,6 +10,7 @@
 #include <QSet>
 
 #include <optional>
+#include <utility>
 
 namespace rtf {
 
@@ -33,11 +35,13 @@ struct GroupState {
     int ls = 0;
     int ilvl = 0;
     Marker pn = Marker::None;
+    bool inNote = false; // a footnote's text, kept for the document's end
 };
 
 struct FontEntry {
     QString name;
     bool symbol = false;
+    int codePage = 0; // 0: the document's
 };
 
 struct ListDef {
@@ -54,7 +58,7 @@ const QSet<QByteArray> &skippedDestinations()
 {
     static const QSet<QByteArray> s = {
         "info", "stylesheet", "header", "headerl", "headerr", "headerf", "footer", "footerl",
-        "footerr", "footerf", "footnote", "rsidtbl",
+        "footerr", "footerf", "rsidtbl",
         "generator", "themedata", "colorschememapping", "latentstyles", "datastore", "xmlnstbl",
         "pgdsctbl", "mmathPr", "bkmkstart", "bkmkend", "pnseclvl", "nonshppict", "objdata",
         "objclass", "fldinst", "shpinst", "panose", "falt", "filetbl",
@@ -108,6 +112,13 @@ private:
     int m_fontNum = -1;
     QString m_fontName;
     bool m_fontSymbol = false;
+    int m_fontCharsetCodePage = 0; // what the font's \fcharset names
+    int m_fontCpg = 0;             // its \cpg
+
+    // The code page of 8-bit text: its font's, else the document's.
+    int m_ansiCpg = 1252;
+    WindowsCodePage m_decoder;
+    int m_decoderFor = 1252;
 
     QList<QColor> m_colors;
     int m_r = 0, m_g = 0, m_b = 0;
@@ -131,7 +142,12 @@ private:
     QList<Run> m_marker;         // the generated text of the paragraph being read
 
     bool m_pendingPageBreak = false;
+    bool m_sectionEnded = false;
+    bool m_sectionStartsPage = true; // a section starts a page unless it says otherwise
     Paragraph m_para;
+    Paragraph m_bodyPara;    // the body's paragraph while a footnote is read
+    QList<Paragraph> m_notes;
+    int m_noteNo = 0;
     Document m_doc;
     RowDef m_rowDef;
     QList<QList<Paragraph>> m_cells;
@@ -141,10 +157,20 @@ private:
     CharFormat defaultChar() const;
     QString fontName(int num) const;
     bool isSymbol(int num) const;
+    const FontEntry *fontEntry(int num) const;
+    void addFont();
+    int codePageInForce() const;
+    bool takesText() const;
+    void decodeByte(unsigned char b);
+    void useCodePageInForce(QString &s);
+    void flushLead();
+    void startNote();
+    void endNote();
     void pushGroup();
     void popGroup();
     void endGroupOf(Dest d);
     void word(const QByteArray &w, bool hasParam, int param);
+    void unicodeWord(int param);
     void destinationWord(const QByteArray &w, int param);
     bool charWord(const QByteArray &w, bool hasParam, int param);
     bool paraWord(const QByteArray &w, bool hasParam, int param);
@@ -200,6 +226,88 @@ bool Parser::isSymbol(int num) const
     return it != m_fonts.constEnd() && it->symbol;
 }
 
+const FontEntry *Parser::fontEntry(int num) const
+{
+    auto it = m_fonts.constFind(num);
+    if (it == m_fonts.constEnd())
+        it = m_fonts.constFind(m_deff);
+    return it != m_fonts.constEnd() ? &*it : nullptr;
+}
+
+void Parser::addFont()
+{
+    if (m_fontNum < 0)
+        return;
+    const int codePage = m_fontCharsetCodePage ? m_fontCharsetCodePage : m_fontCpg;
+    m_fonts.insert(m_fontNum, {m_fontName.trimmed(), m_fontSymbol, codePage});
+}
+
+// The font's character set, else its own code page, else the document's.
+int Parser::codePageInForce() const
+{
+    int codePage = 0;
+    if (m_st.dest == Dest::FontTable) {
+        codePage = m_fontCharsetCodePage ? m_fontCharsetCodePage : m_fontCpg;
+    } else if (const FontEntry *f = fontEntry(m_st.fontNum)) {
+        codePage = f->codePage;
+    }
+    return codePage ? codePage : m_ansiCpg;
+}
+
+bool Parser::takesText() const
+{
+    return m_st.dest == Dest::Text || m_st.dest == Dest::FontTable || m_st.dest == Dest::ListText
+           || m_st.dest == Dest::ColorTable;
+}
+
+// One byte of 8-bit text. A pair's trail may come as \'hh or as a plain
+// character; anything else between the two ends the lead (flushLead).
+void Parser::decodeByte(unsigned char b)
+{
+    if (!takesText())
+        return;
+    QString s;
+    useCodePageInForce(s);
+    m_decoder.put(b, s);
+    if (!s.isEmpty())
+        text(s);
+}
+
+// A lead byte left under another code page ends there (U+FFFD into s).
+void Parser::useCodePageInForce(QString &s)
+{
+    const int codePage = codePageInForce();
+    if (codePage == m_decoderFor)
+        return;
+    m_decoder.flush(s);
+    m_decoder = WindowsCodePage(codePage);
+    m_decoderFor = codePage;
+}
+
+void Parser::flushLead()
+{
+    if (!m_decoder.waiting())
+        return;
+    QString s;
+    m_decoder.flush(s);
+    text(s);
+}
+
+void Parser::startNote()
+{
+    m_st.inNote = true;
+    ++m_noteNo;
+    m_bodyPara = std::exchange(m_para, Paragraph());
+}
+
+// Called in the note's own state, before the body's returns.
+void Parser::endNote()
+{
+    if (!m_para.runs.isEmpty())
+        endParagraph();
+    m_para = std::exchange(m_bodyPara, Paragraph());
+}
+
 void Parser::pushGroup()
 {
     m_skipChars = 0;
@@ -220,6 +328,9 @@ void Parser::popGroup()
     if (m_stack.isEmpty())
         return;
     const Dest ending = m_st.dest;
+    const bool noteEnds = m_st.inNote && !m_stack.last().inNote;
+    if (noteEnds)
+        endNote();
     m_st = m_stack.takeLast();
     if (ending != m_st.dest) {
         if (ending == Dest::Pict)
@@ -232,7 +343,7 @@ void Parser::endGroupOf(Dest d)
 {
     if (d == Dest::FontTable && m_st.dest != Dest::FontTable && !m_fontName.trimmed().isEmpty()
         && m_fontNum >= 0 && !m_fonts.contains(m_fontNum)) {
-        m_fonts.insert(m_fontNum, {m_fontName.trimmed(), m_fontSymbol});
+        addFont();
         m_fontName.clear();
     }
     if (d != Dest::Pict || m_st.dest != Dest::Text)
@@ -261,8 +372,7 @@ void Parser::text(const QString &s)
     if (m_st.dest == Dest::FontTable) {
         for (QChar c : s) {
             if (c == u';') {
-                if (m_fontNum >= 0)
-                    m_fonts.insert(m_fontNum, {m_fontName.trimmed(), m_fontSymbol});
+                addFont();
                 m_fontName.clear();
             } else {
                 m_fontName += c;
@@ -323,20 +433,26 @@ void Parser::textByte(unsigned char b)
     }
     if (b < 0x20 && b != '\t')
         return;
-    text(QString(QChar(codepage::byteToChar(b))));
+    decodeByte(b);
 }
 
 void Parser::plainRun(qsizetype from, qsizetype n)
 {
     const char *d = m_in.constData();
     QString s;
+    useCodePageInForce(s);
     qsizetype i = from;
+    const bool ownTable = m_decoderFor == 1252 && !m_decoder.waiting();
     for (; i < n; ++i) {
         const uchar b = uchar(d[i]);
         if (b == '\\' || b == '{' || b == '}')
             break;
-        if (b >= 0x20 || b == '\t')
+        if (b < 0x20 && b != '\t')
+            continue;
+        if (ownTable)
             s += QChar(codepage::byteToChar(b));
+        else
+            m_decoder.put(b, s);
     }
     m_pos = i;
     text(s);
@@ -350,7 +466,7 @@ void Parser::hexByte(unsigned char b)
     }
     if (m_st.dest == Dest::Pict || (b < 0x20 && b != '\t'))
         return;
-    text(QString(QChar(codepage::byteToChar(b))));
+    decodeByte(b);
 }
 
 void Parser::pictByte(char c)
@@ -467,10 +583,14 @@ void Parser::endParagraph()
     p.markFormat = m_st.cf;
     p.markFormat.font = fontName(m_st.fontNum);
     p.markFormat.symbolCharset = isSymbol(m_st.fontNum);
-    if (m_pendingPageBreak) {
-        p.format.pageBreakBefore = true;
-        m_pendingPageBreak = false;
+    if (m_st.inNote) {
+        p.format.pageBreakBefore = false;
+        m_notes.append(p);
+        return;
     }
+    if (m_pendingPageBreak || (m_sectionEnded && m_sectionStartsPage))
+        p.format.pageBreakBefore = true;
+    m_pendingPageBreak = m_sectionEnded = false;
     if (m_st.inTable) {
         m_cellParas.append(p);
         return;
@@ -526,6 +646,11 @@ void Parser::closeTable()
 
 void Parser::finish()
 {
+    flushLead();
+    if (m_st.inNote) { // a footnote word in the document's own group
+        endNote();
+        m_st.inNote = false;
+    }
     if (!m_para.runs.isEmpty())
         endParagraph(); // the last paragraph had no mark of its own
     else if (m_st.inTable && (!m_cells.isEmpty() || !m_cellParas.isEmpty()))
@@ -533,15 +658,24 @@ void Parser::finish()
     m_st.inTable = false;
     closeTable();
     // an unfinished paragraph without text is the final mark's remainder (R-end)
+    // Footnotes follow the text, each with its mark, as the box has no notes.
+    for (const Paragraph &note : std::as_const(m_notes)) {
+        Block b;
+        b.paragraph = note;
+        m_doc.blocks.append(b);
+    }
+    m_notes.clear();
 }
 
 void Parser::symbol(char c)
 {
+    if (c != '\\' && c != '{' && c != '}')
+        flushLead();
     switch (c) {
     case '\\': case '{': case '}':
         if (m_skipChars > 0) { --m_skipChars; return; }
         if (m_st.dest == Dest::Text || m_st.dest == Dest::FontTable)
-            text(QString(QChar(c)));
+            decodeByte(uchar(c)); // the trail of a pair may be one of these
         return;
     case '~': text(QString(QChar(0x00A0))); return;
     case '-': text(QString(QChar(0x00AD))); return;
@@ -610,11 +744,21 @@ bool Parser::paraWord(const QByteArray &w, bool hasParam, int param)
         m_st.pendingTab = TabStop();
         m_st.ls = m_st.ilvl = 0;
         m_st.pn = Marker::None;
-    } else if (w == "par" || w == "line" || w == "sect") {
+    } else if (w == "par" || w == "line") {
         endParagraph();
+    } else if (w == "sect") {
+        // a break after a paragraph mark makes no empty paragraph of its own
+        if (!m_para.runs.isEmpty() || m_st.inNote)
+            endParagraph();
+        m_sectionEnded = !m_st.inNote;
+    } else if (w == "sectd" || w == "sbkpage" || w == "sbkodd" || w == "sbkeven") {
+        m_sectionStartsPage = true;
+    } else if (w == "sbknone" || w == "sbkcol") {
+        m_sectionStartsPage = false;
     } else if (w == "page") {
-        endParagraph();
-        m_pendingPageBreak = true;
+        if (!m_para.runs.isEmpty() || m_st.inNote)
+            endParagraph();
+        m_pendingPageBreak = !m_st.inNote;
     } else if (w == "li") {
         m_st.pf.li = t;
     } else if (w == "ri") {
@@ -736,6 +880,13 @@ void Parser::pnWord(const QByteArray &w)
 
 bool Parser::tableWord(const QByteArray &w, int param)
 {
+    if (m_st.inNote) { // a table in a footnote reads as lines of cells
+        if (w == "cell" || w == "nestcell")
+            text(QStringLiteral("\t"));
+        else if (w == "row" || w == "nestrow")
+            endParagraph();
+        return true;
+    }
     const int t = std::clamp(param, -31680, 31680);
     if (w == "trowd") {
         m_rowDef = RowDef();
@@ -817,6 +968,7 @@ void Parser::destinationWord(const QByteArray &w, int param)
 
 void Parser::word(const QByteArray &w, bool hasParam, int param)
 {
+    flushLead();
     const bool star = m_starPending;
     m_starPending = false;
     if (m_skipChars > 0 && w != "bin") {
@@ -829,6 +981,13 @@ void Parser::word(const QByteArray &w, bool hasParam, int param)
     }
     if (m_st.dest == Dest::Skip)
         return;
+    if (w == "footnote") {
+        if (m_st.dest == Dest::Text && !m_st.inNote)
+            startNote();
+        else
+            m_st.dest = Dest::Skip;
+        return;
+    }
     static const QSet<QByteArray> dests = {"fonttbl", "colortbl", "pict", "object", "shp",
                                           "result", "shprslt", "shppict", "fldrslt", "field", "pn",
                                           "listtable", "listoverridetable", "listtext", "pntext"};
@@ -849,8 +1008,20 @@ void Parser::word(const QByteArray &w, bool hasParam, int param)
     }
     switch (m_st.dest) {
     case Dest::FontTable:
-        if (w == "f") m_fontNum = param, m_fontName.clear(), m_fontSymbol = false;
-        else if (w == "fcharset") m_fontSymbol = param == 2;
+        if (w == "f") {
+            m_fontNum = param;
+            m_fontName.clear();
+            m_fontSymbol = false;
+            m_fontCharsetCodePage = m_fontCpg = 0;
+        } else if (w == "fcharset") {
+            m_fontSymbol = param == 2;
+            const int codePage = WindowsCodePage::ofCharset(param);
+            m_fontCharsetCodePage = WindowsCodePage::isKnown(codePage) ? codePage : 0;
+        } else if (w == "cpg") {
+            m_fontCpg = WindowsCodePage::isKnown(param) ? param : 0;
+        } else if (w == "u") {
+            unicodeWord(param); // a name the program wrote
+        }
         return;
     case Dest::ColorTable:
         if (w == "red") m_r = std::clamp(param, 0, 255), m_colorSet = true;
@@ -875,25 +1046,16 @@ void Parser::word(const QByteArray &w, bool hasParam, int param)
         break;
     }
     if (w == "rtf" || w == "ansi") return;
+    if (w == "ansicpg" || w == "mac" || w == "pc" || w == "pca") {
+        const int codePage = w == "ansicpg" ? param : w == "mac" ? 10000 : w == "pc" ? 437 : 850;
+        if (WindowsCodePage::isKnown(codePage))
+            m_ansiCpg = codePage;
+        return;
+    }
     if (w == "deff") { m_deff = param; m_st.fontNum = param; return; }
     if (w == "uc") { m_st.uc = std::clamp(param, 0, 16); return; }
     if (w == "u") {
-        char16_t ch = char16_t(param < 0 ? param + 65536 : param);
-        m_skipChars = m_st.uc;
-        if (QChar::isHighSurrogate(ch)) {
-            m_highSurrogate = ch;
-            return;
-        }
-        if (QChar::isLowSurrogate(ch) && m_highSurrogate) {
-            const QChar pair[2] = {QChar(m_highSurrogate), QChar(ch)};
-            m_highSurrogate = 0;
-            text(QString(pair, 2));
-            return;
-        }
-        m_highSurrogate = 0;
-        if (QChar::isLowSurrogate(ch) || (ch < 0x20 && ch != '\t'))
-            return; // half a pair, or a control character: nothing to show
-        text(QString(QChar(ch)));
+        unicodeWord(param);
         return;
     }
     if (w == "tab") { text(QStringLiteral("\t")); return; }
@@ -907,6 +1069,10 @@ void Parser::word(const QByteArray &w, bool hasParam, int param)
     }
     if (m_st.dest == Dest::Outer)
         return;
+    if (w == "chftn") { // a footnote's number, in the text and in the note
+        text(QString::number(m_st.inNote ? m_noteNo : m_noteNo + 1));
+        return;
+    }
     if (m_st.dest == Dest::ListText) {
         charWord(w, hasParam, param); // the marker keeps its font, nothing else
         return;
@@ -914,6 +1080,26 @@ void Parser::word(const QByteArray &w, bool hasParam, int param)
     if (charWord(w, hasParam, param) || paraWord(w, hasParam, param))
         return;
     tableWord(w, param);
+}
+
+void Parser::unicodeWord(int param)
+{
+    char16_t ch = char16_t(param < 0 ? param + 65536 : param);
+    m_skipChars = m_st.uc;
+    if (QChar::isHighSurrogate(ch)) {
+        m_highSurrogate = ch;
+        return;
+    }
+    if (QChar::isLowSurrogate(ch) && m_highSurrogate) {
+        const QChar pair[2] = {QChar(m_highSurrogate), QChar(ch)};
+        m_highSurrogate = 0;
+        text(QString(pair, 2));
+        return;
+    }
+    m_highSurrogate = 0;
+    if (QChar::isLowSurrogate(ch) || (ch < 0x20 && ch != '\t'))
+        return; // half a pair, or a control character: nothing to show
+    text(QString(QChar(ch)));
 }
 
 Document Parser::run()
@@ -924,8 +1110,10 @@ Document Parser::run()
         const char c = d[m_pos++];
         if (c == '{') {
             m_highSurrogate = 0;
+            flushLead();
             pushGroup();
         } else if (c == '}') {
+            flushLead();
             if (m_stack.size() == 1 && m_overDepth == 0) {
                 m_openCount.reset(); // whatever is open ends with the document
                 return finished(); // the document's final brace: trailing bytes are ignored
@@ -995,6 +1183,7 @@ Document Parser::finished()
 {
     // an unbalanced document is closed at the end; the document's own state
     // stays for its last paragraph
+    flushLead();
     while (m_stack.size() > 1 || m_overDepth > 0)
         popGroup();
     finish();

@@ -352,6 +352,10 @@ Picture RtfTextDocument::pictureFromQt(const QTextCharFormat &f)
 void RtfTextDocument::insert(QTextCursor &c, const Document &doc, bool whole)
 {
     const QTextBlockFormat target = c.blockFormat();
+    // Text put into a paragraph takes that paragraph's format; so does the
+    // last of several paragraphs when the text after the caret joins it.
+    // Otherwise each pasted paragraph keeps its own (alignment, breaks).
+    const bool joinsTarget = !whole && (doc.blocks.size() == 1 || !c.atBlockEnd());
     bool first = true;
     bool afterTable = false;
     for (qsizetype i = 0; i < doc.blocks.size(); ++i) {
@@ -363,7 +367,7 @@ void RtfTextDocument::insert(QTextCursor &c, const Document &doc, bool whole)
             continue;
         }
         const Paragraph &p = b.paragraph;
-        const bool keepTarget = !whole && i + 1 == doc.blocks.size();
+        const bool keepTarget = joinsTarget && i + 1 == doc.blocks.size();
         const QTextBlockFormat bf = keepTarget ? target : blockFormat(p.format);
         if (first || afterTable) {
             if (!keepTarget)

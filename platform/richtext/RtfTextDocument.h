@@ -56,7 +56,8 @@ public:
     static Picture pictureFromQt(const QTextCharFormat &f);
 
     // Inserts at the cursor. A whole load gives every paragraph its own format;
-    // an insertion keeps the target paragraph's format for the last one.
+    // an insertion keeps the target paragraph's format for text put within
+    // it: a single paragraph, or the last one when text follows the caret.
     static void insert(QTextCursor &cursor, const Document &doc, bool whole);
     // Document positions [from, to): whole table rows where a table is touched.
     static Document extract(const QTextDocument *doc, int from, int to, const CharFormat &defaults);

@@ -322,7 +322,8 @@ void tst_RichTextBox::selRtfInsertion_data()
     QTest::newRow("one para, start") << one << 0 << "Xt1t2" << 1 << QList<int>{0} << false;
     QTest::newRow("one para, middle") << one << 2 << "t1Xt2" << 3 << QList<int>{0} << false;
     QTest::newRow("two paras, middle") << two << 2 << "t1X\r\nYt2" << 6 << QList<int>{1, 0} << false;
-    QTest::newRow("two paras, end") << two << 4 << "t1t2X\r\nY" << 8 << QList<int>{1, 0} << false;
+    // Whole paragraphs pasted where nothing follows keep their own formats.
+    QTest::newRow("two paras, end") << two << 4 << "t1t2X\r\nY" << 8 << QList<int>{1, 2} << false;
     QTest::newRow("ends with break") << kHead + "X\\par\\par}" << 2 << "t1X\r\nt2" << 5 << QList<int>{0, 0} << false;
     QTest::newRow("plain text") << QString("P\r\nQ") << 2 << "t1P\r\nQt2" << 6 << QList<int>{0, 0} << false;
     // A section or document put back: its last paragraph keeps its own

@@ -113,6 +113,14 @@ private slots:
     void correctPicturesReadWithoutDamage();
     void pictureCountDamage_data();
     void pictureCountDamage();
+    void codePageDocumentsReadAsWritten_data();
+    void codePageDocumentsReadAsWritten();
+    void codePageInForce_data();
+    void codePageInForce();
+    void footnotesFollowTheText_data();
+    void footnotesFollowTheText();
+    void pageBreaksOfOtherWriters_data();
+    void pageBreaksOfOtherWriters();
 };
 
 namespace {
@@ -551,6 +559,144 @@ void tst_RtfReader::pictureCountDamage()
     QCOMPARE(again.damage, Damage{});
     QCOMPARE(picturesIn(again), pictures);
     QCOMPARE(textIn(again), text);
+}
+
+// 8-bit text under fonts whose character set names a code page, as older
+// Windows word processors write it: each read in its own code page, and
+// kept through the program's own writer.
+void tst_RtfReader::codePageDocumentsReadAsWritten_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("font");
+    QTest::newRow("1251 Cyrillic") << "cyrillic-1251.rtf" << "Смета на кровлю" << "Arial CYR";
+    QTest::newRow("1253 Greek") << "greek-1253.rtf" << "Προσφορά για στέγη" << "Arial Greek";
+    QTest::newRow("1254 Turkish") << "turkish-1254.rtf" << "Çatı teklifi: ğüşöİı" << "Arial TUR";
+    QTest::newRow("1250 Central European") << "central-1250.rtf" << "Střecha: Łódź, żółć, Győr" << "Arial CE";
+    // Pairs with both bytes as \'hh, with a plain letter or an escaped
+    // backslash for trail, a line break inside a pair, and a single byte.
+    QTest::newRow("932 Japanese") << "japanese-932.rtf" << "見積書アソ表ｱ" << "ＭＳ 明朝";
+    QTest::newRow("936 Chinese") << "chinese-936.rtf" << "屋顶报价单" << "宋体";
+}
+
+void tst_RtfReader::codePageDocumentsReadAsWritten()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, text);
+    QFETCH(QString, font);
+    const QByteArray rtf = rtftest::fixture(QStringLiteral("codepages/") + file);
+    QVERIFY(!rtf.isEmpty());
+    const rtf::Document d = rtf::RtfReader::read(rtf);
+    QCOMPARE(textIn(d), "A: " + text + " :Z");
+    const QList<rtf::Run> runs = d.blocks.at(0).paragraph.runs;
+    QCOMPARE(runs.size(), 3);
+    QCOMPARE(runs[0].format.font, QStringLiteral("Arial"));
+    QCOMPARE(runs[1].format.font, font);
+    // Written by the program and read again: the same letters, in rich
+    // text that says them without a code page.
+    const QByteArray saved = rtftest::roundTrip(rtf);
+    for (const char c : saved)
+        QVERIFY2(uchar(c) < 0x80, saved.constData());
+    QCOMPARE(textOf(saved), "A: " + text + " :Z");
+    QCOMPARE(rtf::RtfReader::read(saved).blocks.at(0).paragraph.runs.at(1).format.font, font);
+}
+
+void tst_RtfReader::codePageInForce_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+    const QByteArray cyr = "{\\fonttbl{\\f0\\fcharset204 A;}{\\f1\\fcharset161 B;}{\\f2\\fcharset128 J;}}";
+    QTest::newRow("document code page when the font names none")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset1 A;}}\\f0 \\'d1\\'ec\\'e5\\'f2\\'e0}") << "Смета";
+    QTest::newRow("without a font table") << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'d1}") << "С";
+    QTest::newRow("font's own code page") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\cpg1253 A;}}\\f0\\'d3}") << "Σ";
+    QTest::newRow("character set before code page")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset161\\cpg1251 A;}}\\f0\\'d3}") << "Σ";
+    QTest::newRow("ANSI font in a Cyrillic document")
+        << QByteArray("{\\rtf1\\ansicpg1251{\\fonttbl{\\f0\\fcharset0 A;}}\\f0\\'e9\\'80\\'93}") << "é€“";
+    QTest::newRow("symbol font as before")
+        << QByteArray("{\\rtf1\\ansicpg1251{\\fonttbl{\\f0\\fcharset2 Symbol;}}\\f0\\'b7}") << "·";
+    QTest::newRow("fonts change mid-word") << "{\\rtf1" + cyr + "\\f0\\'d1\\f1\\'d3{\\f0\\'d1}\\'d3}" << "СΣСΣ";
+    QTest::newRow("unknown font: the default's") << "{\\rtf1\\deff0" + cyr + "\\f9\\'d1}" << "С";
+    QTest::newRow("plain 8-bit bytes") << "{\\rtf1" + cyr + "\\f0 \xd1\xec}" << "См";
+    QTest::newRow("Mac document") << QByteArray("{\\rtf1\\mac \\'8e}") << "é";
+    QTest::newRow("unknown code page: 1252") << QByteArray("{\\rtf1\\ansicpg77777 \\'e9}") << "é";
+    QTest::newRow("byte that is no letter") << "{\\rtf1" + cyr + "\\f1\\'aaX}" << "\uFFFDX";
+    QTest::newRow("lead cut by a word") << "{\\rtf1" + cyr + "\\f2\\'82\\b X}" << "\uFFFDX";
+    QTest::newRow("lead cut by a group") << "{\\rtf1" + cyr + "\\f2\\'82{X}}" << "\uFFFDX";
+    QTest::newRow("trail that makes no pair") << "{\\rtf1" + cyr + "\\f2\\'82\\'20X}" << "\uFFFD X";
+    QTest::newRow("lead at the end") << "{\\rtf1" + cyr + "\\f2 X\\'82}" << "X\uFFFD";
+    QTest::newRow("pair skipped after its \\u") << "{\\rtf1" + cyr + "\\f2\\uc2\\u12354\\'82\\'a0X}" << "あX";
+}
+
+void tst_RtfReader::codePageInForce()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    QCOMPARE(textIn(rtf::RtfReader::read(rtf)), text);
+}
+
+// The box has no notes: a footnote's text follows the document's, after
+// its mark, each note a paragraph of its own.
+void tst_RtfReader::footnotesFollowTheText_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("numbered") << QByteArray(
+        "{\\rtf1\\pard\\qr Roof{\\super\\chftn}{\\footnote\\pard\\plain\\qc{\\super\\chftn} Measured on site.}"
+        " and gutters.\\par Thanks{\\super\\chftn}{\\*\\footnote\\chftn\\pard\\plain Second\\par note.}\\par}")
+        << "Roof1 and gutters.|Thanks2|1 Measured on site.|2Second|note.";
+    QTest::newRow("own mark") << QByteArray("{\\rtf1 A{\\super *}{\\footnote{\\super *} starred}\\par}") << "A*|* starred";
+    QTest::newRow("in a table cell") << QByteArray(
+        "{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl a{\\footnote n\\cell m}\\cell b\\cell\\row\\pard e\\par}")
+        << "|e|n\tm";
+    QTest::newRow("note within a note") << QByteArray("{\\rtf1 a{\\footnote b{\\footnote c}d}\\par}") << "a|bd";
+    QTest::newRow("unclosed") << QByteArray("{\\rtf1 a{\\footnote b") << "a|b";
+    QTest::newRow("in the document's group") << QByteArray("{\\rtf1 a\\footnote b}") << "a|b";
+}
+
+void tst_RtfReader::footnotesFollowTheText()
+{
+    QFETCH(QByteArray, rtf);
+    QTEST(textIn(rtf::RtfReader::read(rtf)), "text");
+    // The body's paragraph keeps its own format around the note.
+    const rtf::Document d = rtf::RtfReader::read(
+        "{\\rtf1\\pard\\qr\\b Roof{\\footnote\\pard\\plain\\qc\\pagebb note\\page}\\b0 end\\par next\\par}");
+    QCOMPARE(d.blocks.size(), 3);
+    QCOMPARE(d.blocks[0].paragraph.format.align, rtf::Align::Right);
+    QCOMPARE(d.blocks[0].paragraph.runs.size(), 2);
+    QVERIFY(d.blocks[0].paragraph.runs[0].format.bold);
+    QVERIFY(!d.blocks[0].paragraph.runs[1].format.bold);
+    QVERIFY(!d.blocks[1].paragraph.format.pageBreakBefore); // the note's breaks stay in it
+    QCOMPARE(d.blocks[2].paragraph.format.align, rtf::Align::Center);
+    QVERIFY(!d.blocks[2].paragraph.format.pageBreakBefore);
+}
+
+void tst_RtfReader::pageBreaksOfOtherWriters_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QList<bool>>("breaks"); // before each paragraph
+    QTest::newRow("break before") << QByteArray("a\\par\\pard\\pagebb b\\par\\pard c\\par") << QList<bool>{false, true, false};
+    QTest::newRow("page") << QByteArray("a\\par\\page b\\par") << QList<bool>{false, true};
+    QTest::newRow("section starts a page") << QByteArray("a\\par\\sect b\\par") << QList<bool>{false, true};
+    QTest::newRow("section says so") << QByteArray("\\sectd\\sbknone a\\par\\sect\\sectd\\sbkpage b\\par")
+                                     << QList<bool>{false, true};
+    QTest::newRow("continuous section") << QByteArray("a\\par\\sect\\sectd\\sbknone b\\par\\sect c\\par")
+                                        << QList<bool>{false, false, false};
+    QTest::newRow("column section") << QByteArray("a\\par\\sect\\sbkcol b\\par") << QList<bool>{false, false};
+    QTest::newRow("last page of one line") << QByteArray("a\\par\\pard\\pagebb b\\par\\pard\\pagebb c\\par")
+                                           << QList<bool>{false, true, true};
+}
+
+void tst_RtfReader::pageBreaksOfOtherWriters()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QList<bool>, breaks);
+    const rtf::Document d = rtf::RtfReader::read("{\\rtf1\\ansi " + body + "}");
+    QList<bool> read;
+    for (const rtf::Block &b : d.blocks)
+        read << b.paragraph.format.pageBreakBefore;
+    QCOMPARE(read, breaks);
 }
 
 TEGWELL_TEST_MAIN(tst_RtfReader)
