@@ -30,12 +30,15 @@ void TEGDESK::askIfJobFileChanged(const QString &target, std::optional<savefile:
     EncodedFile::Version against = mJob.version();
     for (;;) {
         turn.emplace(target);
+        // The stat tells quickly that nothing moved; once it moved, the
+        // bytes decide: times, mode or inode alone are no change.
+        EncodedFile::Version now;
         if (!isJobFile(target) || RegularFile::kindOf(target) != RegularFile::Kind::Regular
-            || !EncodedFile::changedSince(target, against))
+            || !EncodedFile::changedSince(target, against, &now))
             return;
-        // Yes is for the file the question named: a change landing while it
-        // is asked is asked about again.
-        against = EncodedFile::stampOf(target);
+        // Yes is for the bytes the question named: only other bytes landing
+        // while it is asked are asked about again, not a writer's new times.
+        against = now;
         turn.reset();
         // The estimate draws behind the question, as behind the Save's others.
         drawing.reset();

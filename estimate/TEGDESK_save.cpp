@@ -575,16 +575,18 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
         askIfJobFileChanged(MyFile, turn, drawing);
         const QString &costing =
             plan.costing() == JobSavePlan::Source::AsFileHeld ? *mKeptCosting : gDetailCostData;
+        EncodedFile::Version written;
         if (plan.documents() == JobSavePlan::Source::AsFileHeld)
-            WriteJobFileStrings(MyFile, record, gQuickGridText, *mKeptDocuments, costing, plan.after());
+            WriteJobFileStrings(MyFile, record, gQuickGridText, *mKeptDocuments, costing, plan.after(), &written);
         else
-            basRtfRandom::WriteJobFileRichText(MyFile, record, gQuickGridText, shown, costing, plan.after());
+            basRtfRandom::WriteJobFileRichText(MyFile, record, gQuickGridText, shown, costing, plan.after(),
+                                               &written);
         // The job shown is now a saved one (the address book asks before
         // another customer's name goes onto it). Documents left out stay
         // listed, stored and their own job's, and the writer keeps its text.
         mJob.saved(MyFile, BuildJobFileName(false), *documentsGo,
                    mKeptDocuments || writer->StoreHoldsADocument());
-        mJob.setVersion(EncodedFile::stampOf(MyFile));
+        mJob.setVersion(written);
         turn.reset();
         keepPlannedParts(plan, *documentsGo);
         // Change marks go only once the file holds the job.
