@@ -324,6 +324,54 @@ QStringList frmRichText::StoredDocumentKinds() const
     return kinds;
 }
 
+QList<frmRichText::HeldDocument> frmRichText::DocumentsHeldIn(const QByteArray &rtf)
+{
+    QList<HeldDocument> out;
+    if (rtf.isEmpty())
+        return out;
+    rtf::Document d;
+    try {
+        d = rtf::RtfReader::read(rtf);
+    } catch (const AppError &) {
+        return out;
+    }
+    // The text as the store shows it (paragraphs ended by CR LF), and where
+    // in it each picture of the documents' own stands.
+    QString text;
+    QList<qsizetype> pictureAt;
+    const QList<QByteArray> logos = templatePictures();
+    auto add = [&](const rtf::Paragraph &p) {
+        for (const rtf::Run &r : p.runs) {
+            if (r.isPicture && !logos.contains(r.picture.data))
+                pictureAt << text.size();
+            text += r.text;
+        }
+        text += QStringLiteral("\r\n");
+    };
+    for (const rtf::Block &b : d.blocks) {
+        if (!b.isTable) {
+            add(b.paragraph);
+            continue;
+        }
+        for (const rtf::Row &row : b.table.rows)
+            for (const QList<rtf::Paragraph> &cell : row.cells)
+                for (const rtf::Paragraph &p : cell)
+                    add(p);
+    }
+    for (const StoreSection &s : kStore) {
+        if (!sectionHolds(text, s))
+            continue;
+        const qsizetype from = s.startMarker ? text.indexOf(QLatin1String(s.startMarker), 0, Qt::CaseInsensitive) : 0;
+        const qsizetype to = text.indexOf(QLatin1String(s.endMarker), 0, Qt::CaseInsensitive);
+        HeldDocument held{DocumentKindName(QLatin1String(s.type)), 0};
+        if (from >= 0 && to >= 0)
+            held.pictures = int(std::count_if(pictureAt.cbegin(), pictureAt.cend(),
+                                              [&](qsizetype at) { return at >= from && at < to; }));
+        out << held;
+    }
+    return out;
+}
+
 QString frmRichText::DocumentKindName(const QString &type)
 {
     return type == QLatin1String("Certifaction") ? QStringLiteral("Certification") : type;

@@ -213,6 +213,15 @@ public:
     // The kinds whose sections hold a document, by the names users see.
     QStringList StoredDocumentKinds() const;
     static QString DocumentKindName(const QString &type);
+    // A document a job's documents hold: its kind, by the name users see,
+    // and the pictures of its own (not the templates' house logo).
+    struct HeldDocument {
+        QString kind;
+        int pictures = 0;
+    };
+    // The documents that rtf, a job file's documents part, holds, in the
+    // store's order; none when it does not read as rich text.
+    static QList<HeldDocument> DocumentsHeldIn(const QByteArray &rtf);
     // What the job's store was read with that could not be read as written
     // (a picture whose count does not fit its bytes), in the section of
     // type or in every section: named when the document opens, asked about

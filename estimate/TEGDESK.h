@@ -1027,6 +1027,7 @@ private:
     // Documents the record lists were not among bytes the open left out.
     bool mDocumentsHeld = true;
     static QString documentsNotHeld(const basRtfRandom::SharedBidFields &r);
+    QString documentsReplacing(const QString &path);
     void captionAndRequired(bool byLastName);
     void requiredCheckAgain(bool byLastName);
     void saveByFromContents(qint16 stored);

@@ -29,17 +29,28 @@ void TEGDESK::askIfJobFileChanged(const QString &target, std::optional<savefile:
     // file removed since is written anew, and what is no file the writer names.
     EncodedFile::Version against = mJob.version();
     for (;;) {
-        try {
-            turn.emplace(target);
-        } catch (const savefile::LockCancelled &) {
-            throw SaveStopped();
+        {
+            // A busy box while the lock is waited for is shown with the
+            // estimate drawing behind it.
+            const bool drew = drawing.has_value();
+            drawing.reset();
+            try {
+                turn.emplace(target);
+            } catch (const savefile::LockCancelled &) {
+                throw SaveStopped();
+            }
+            if (drew)
+                drawing.emplace(this);
         }
+        // The stat tells quickly that nothing moved; once it moved, the
+        // bytes decide: times, mode or inode alone are no change.
+        EncodedFile::Version now;
         if (!isJobFile(target) || RegularFile::kindOf(target) != RegularFile::Kind::Regular
-            || !EncodedFile::changedSince(target, against))
+            || !EncodedFile::changedSince(target, against, &now))
             return;
-        // Yes is for the file the question named: a change landing while it
-        // is asked is asked about again.
-        against = EncodedFile::stampOf(target);
+        // Yes is for the bytes the question named: only other bytes landing
+        // while it is asked are asked about again, not a writer's new times.
+        against = now;
         turn.reset();
         // The estimate draws behind the question, as behind the Save's others.
         drawing.reset();

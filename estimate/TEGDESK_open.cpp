@@ -120,15 +120,15 @@ bool TEGDESK::FileOpen(const QString &FileName)
     QString quick, documents, costing;
     QByteArray documentsRtf; // documents of rich text, as their bytes
     QList<JobReadDamage> damage;
-    // Taken before the read: a change landing during it is asked about at
-    // the next Save rather than missed. A job is read once: its stat decides.
-    const EncodedFile::Version version = EncodedFile::stampOf(FileName);
+    // Of the bytes the one read takes: a change landing during it is asked
+    // about at the next Save rather than missed.
+    EncodedFile::Version version;
     try {
         line = 20;
         if (current)
-            ReadJobFileStrings(FileName, record, quick, documents, costing, &damage, &documentsRtf);
+            ReadJobFileStrings(FileName, record, quick, documents, costing, &damage, &documentsRtf, &version);
         else
-            ReadOldJobFileStrings(FileName, oldRecord, quick, documents, &damage, &documentsRtf);
+            ReadOldJobFileStrings(FileName, oldRecord, quick, documents, &damage, &documentsRtf, &version);
     } catch (const AppError &e) {
         // The logged line is the one message the user sees.
         LogError(e.number(),

@@ -310,8 +310,10 @@ void TEGDESK::mnuSave()
             const RegularFile::WriteTarget where = RegularFile::writeTarget(path);
             const QString shown =
                 where.linked ? QDir::toNativeSeparators(QFileInfo(where.path).absoluteFilePath()) : name;
+            const QString deleted = documentsReplacing(path);
             const MsgBoxResult answer = MsgBox(
-                QStringLiteral("A job file named \"%1\" already exists.\r\nDo you want to replace it?").arg(shown),
+                QStringLiteral("A job file named \"%1\" already exists.\r\n%2Do you want to replace it?")
+                    .arg(shown, deleted.isEmpty() ? QString() : deleted + QStringLiteral("\r\n")),
                 MsgBoxStyle::vbYesNo + MsgBoxStyle::vbExclamation + MsgBoxStyle::vbDefaultButton2,
                 QStringLiteral("Save"));
             if (answer != MsgBoxResult::Yes) {
@@ -344,6 +346,52 @@ void TEGDESK::mnuSave()
         ReportError(gSystemInfoText, objectName(), QStringLiteral("Sub mnuSave"), line, e.number(), e.description());
         LogError(e.number(), e.description(), QStringLiteral(" Sub menuSave"), line);
     }
+}
+
+// What the job file at path holds that the job shown does not, as the
+// question before replacing it names it ("It holds a Letter with 2
+// pictures and a Proposal: replacing it deletes them."); empty when it
+// holds nothing more, or cannot be read.
+QString TEGDESK::documentsReplacing(const QString &path)
+{
+    QByteArray theirs;
+    try {
+        QString quick, documents, costing;
+        QList<JobReadDamage> damage;
+        if (basRtfRandom::IsCurrentLayoutFile(path)) {
+            BidRecord record;
+            ReadJobFileStrings(path, record, quick, documents, costing, &damage, &theirs);
+        } else {
+            OldBidRecord record;
+            ReadOldJobFileStrings(path, record, quick, documents, &damage, &theirs);
+        }
+        if (theirs.isEmpty())
+            theirs = documents.toLatin1();
+    } catch (const AppError &) {
+        return QString();
+    }
+    frmRichText *writer = Forms::get<frmRichText>();
+    QStringList ours = writer->StoredDocumentKinds();
+    if (mKeptDocuments)
+        for (const frmRichText::HeldDocument &d : frmRichText::DocumentsHeldIn(mKeptDocuments->toLatin1()))
+            ours << d.kind;
+    QStringList named;
+    for (const frmRichText::HeldDocument &d : frmRichText::DocumentsHeldIn(theirs)) {
+        if (ours.contains(d.kind))
+            continue;
+        const bool vowel = QStringLiteral("AEIOU").contains(d.kind.left(1));
+        QString one = (vowel ? QStringLiteral("an ") : QStringLiteral("a ")) + d.kind;
+        if (d.pictures > 0)
+            one += d.pictures == 1 ? QStringLiteral(" with 1 picture") : QStringLiteral(" with %L1 pictures").arg(d.pictures);
+        named << one;
+    }
+    if (named.isEmpty())
+        return QString();
+    QString list = named.first();
+    for (qsizetype i = 1; i < named.size(); ++i)
+        list += (i == named.size() - 1 ? QStringLiteral(" and ") : QStringLiteral(", ")) + named[i];
+    return QStringLiteral("It holds %1: replacing it deletes %2.")
+        .arg(list, named.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
 }
 
 void TEGDESK::mnuSaveAs_Click()
@@ -575,16 +623,18 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
         askIfJobFileChanged(MyFile, turn, drawing);
         const QString &costing =
             plan.costing() == JobSavePlan::Source::AsFileHeld ? *mKeptCosting : gDetailCostData;
+        EncodedFile::Version written;
         if (plan.documents() == JobSavePlan::Source::AsFileHeld)
-            WriteJobFileStrings(MyFile, record, gQuickGridText, *mKeptDocuments, costing, plan.after());
+            WriteJobFileStrings(MyFile, record, gQuickGridText, *mKeptDocuments, costing, plan.after(), &written);
         else
-            basRtfRandom::WriteJobFileRichText(MyFile, record, gQuickGridText, shown, costing, plan.after());
+            basRtfRandom::WriteJobFileRichText(MyFile, record, gQuickGridText, shown, costing, plan.after(),
+                                               &written);
         // The job shown is now a saved one (the address book asks before
         // another customer's name goes onto it). Documents left out stay
         // listed, stored and their own job's, and the writer keeps its text.
         mJob.saved(MyFile, BuildJobFileName(false), *documentsGo,
                    mKeptDocuments || writer->StoreHoldsADocument());
-        mJob.setVersion(EncodedFile::stampOf(MyFile));
+        mJob.setVersion(written);
         turn.reset();
         keepPlannedParts(plan, *documentsGo);
         // Change marks go only once the file holds the job.

@@ -1,5 +1,6 @@
 #include "estimate/basRtfRandom.h"
 
+#include "platform/files/EncodedFile.h"
 #include "platform/files/RegularFile.h"
 #include "platform/files/folders.h"
 #include "platform/files/recordfile.h"
@@ -8,12 +9,15 @@
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/vbnum.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace basRtfRandom {
 
@@ -258,6 +262,64 @@ JobFileBlocks::Block costingBlock(qint32 stated, int lengthAt)
 // blanked by the gigabyte is named without reading it all.
 constexpr qint64 kMostZerosTold = 1024 * 1024;
 
+// The most of a job file its reader passed over that is read only for the
+// file's digest: past it (a job grown by a bad copy) the stat alone
+// stands for the file's version.
+constexpr qint64 kMostReadForDigest = 64 * 1024 * 1024;
+
+// A job file whose bytes are digested as its reader takes them, each byte
+// once and in order, so that the open reads the file once; what the reader
+// passed over is read for the digest at the end.
+class DigestedFile : public QFile {
+public:
+    using QFile::QFile;
+
+    // The version of the bytes read: the stat of the descriptor before the
+    // first of them, the digest of them all.
+    EncodedFile::Version version()
+    {
+        EncodedFile::Version v = m_stamp;
+        if (!v.exists)
+            return v;
+        QByteArray piece(1024 * 1024, Qt::Uninitialized);
+        const qint64 end = m_digested + kMostReadForDigest;
+        for (;;) {
+            const ssize_t n = ::pread(handle(), piece.data(), size_t(piece.size()), off_t(m_digested));
+            if (n < 0)
+                return v;
+            if (n == 0)
+                break;
+            if (m_digested + n > end)
+                return v;
+            m_hash.addData(QByteArrayView(piece.constData(), n));
+            m_digested += n;
+        }
+        v.size = m_digested;
+        v.digest = m_hash.result();
+        return v;
+    }
+
+    void stamp() { m_stamp = EncodedFile::stampOf(*this); }
+
+protected:
+    qint64 readData(char *data, qint64 maxlen) override
+    {
+        // Where the descriptor stands, whatever the device buffers.
+        const qint64 at = qint64(::lseek(handle(), 0, SEEK_CUR));
+        const qint64 n = QFile::readData(data, maxlen);
+        if (n > 0 && at >= 0 && at <= m_digested && at + n > m_digested) {
+            m_hash.addData(QByteArrayView(data + (m_digested - at), at + n - m_digested));
+            m_digested = at + n;
+        }
+        return n;
+    }
+
+private:
+    EncodedFile::Version m_stamp;
+    QCryptographicHash m_hash{QCryptographicHash::Sha256};
+    qint64 m_digested = 0; // the bytes from the start the digest holds
+};
+
 // A job file open for reading, its lengths checked against its size.
 class JobFileReader {
 public:
@@ -267,8 +329,11 @@ public:
             Raise(Folders::unreachable(fileName) ? ErrNo::PermissionDenied : ErrNo::FileNotFound);
         if (!RegularFile::openOrRaise(m_file, QIODevice::ReadOnly))
             Raise(ErrNo::PermissionDenied);
+        m_file.stamp();
         m_size = m_file.size();
     }
+
+    EncodedFile::Version version() { return m_file.version(); }
 
     // The record alone is read, whatever the file's size. No writer leaves
     // it all zero bytes (the current layout starts with its mark, an older
@@ -392,7 +457,7 @@ private:
         return b;
     }
 
-    QFile m_file;
+    DigestedFile m_file;
     qint64 m_size = 0;
 };
 
@@ -519,7 +584,8 @@ QStringView blockView(const QString &text)
 
 template <class Documents>
 void writeJobFile(const QString &fileName, BidRecord &record, const QString &quickBidText,
-                  const Documents &documentsText, const QString &costingText, const JobFileTail &after)
+                  const Documents &documentsText, const QString &costingText, const JobFileTail &after,
+                  EncodedFile::Version *written)
 {
     // A job is written only as it opens again: the old file keeps the job.
     // The windows refuse more than these as it is added; this is the last
@@ -558,6 +624,8 @@ void writeJobFile(const QString &fileName, BidRecord &record, const QString &qui
     qint64 tailLeft = after.bytes;
     int part = 0;     // the record, the documents, the quick-bid list, the costing, what follows
     qsizetype at = 0; // characters of the part written
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    qint64 bytesWritten = 0;
     savefile::writePiecesOrRaise(fileName, [&](QByteArray &piece) {
         piece.clear();
         const auto take = [&](auto text) {
@@ -583,22 +651,33 @@ void writeJobFile(const QString &fileName, BidRecord &record, const QString &qui
                 at = 0;
             }
         }
+        digest.addData(piece);
+        bytesWritten += piece.size();
         return !piece.isEmpty();
     });
+    if (written) {
+        // Of the bytes written: the file as it stands is told by its stat
+        // while that stays, by these bytes once it moves.
+        *written = EncodedFile::stampOf(fileName);
+        written->size = bytesWritten;
+        written->digest = digest.result();
+    }
 }
 
 } // namespace
 
 void WriteJobFileStrings(const QString &fileName, BidRecord &record, const QString &quickBidText,
-                         const QString &documentsText, const QString &costingText, const JobFileTail &after)
+                         const QString &documentsText, const QString &costingText, const JobFileTail &after,
+                         EncodedFile::Version *written)
 {
-    writeJobFile(fileName, record, quickBidText, documentsText, costingText, after);
+    writeJobFile(fileName, record, quickBidText, documentsText, costingText, after, written);
 }
 
 void WriteJobFileRichText(const QString &fileName, BidRecord &record, const QString &quickBidText,
-                          const QByteArray &documentsRtf, const QString &costingText, const JobFileTail &after)
+                          const QByteArray &documentsRtf, const QString &costingText, const JobFileTail &after,
+                          EncodedFile::Version *written)
 {
-    writeJobFile(fileName, record, quickBidText, documentsRtf, costingText, after);
+    writeJobFile(fileName, record, quickBidText, documentsRtf, costingText, after, written);
 }
 
 namespace {
@@ -640,7 +719,7 @@ void lostSector(const QByteArray &record, BidRecord &rec, const QList<qint64> &l
 
 void ReadJobFileStrings(const QString &fileName, BidRecord &record, QString &quickBidText,
                         QString &documentsText, QString &costingText, QList<JobReadDamage> *damage,
-                        QByteArray *documentsRtf)
+                        QByteArray *documentsRtf, EncodedFile::Version *version)
 {
     if (documentsRtf)
         documentsRtf->clear();
@@ -662,6 +741,8 @@ void ReadJobFileStrings(const QString &fileName, BidRecord &record, QString &qui
     if (lengths[2] != 0)
         costing = std::move(texts[2]);
     lostSector(bytes, rec, lengths, costing, found);
+    if (version)
+        *version = file.version();
     if (damage)
         *damage = std::move(found);
     record = std::move(rec);
@@ -671,7 +752,8 @@ void ReadJobFileStrings(const QString &fileName, BidRecord &record, QString &qui
 }
 
 void ReadOldJobFileStrings(const QString &fileName, OldBidRecord &record, QString &quickBidText,
-                           QString &documentsText, QList<JobReadDamage> *damage, QByteArray *documentsRtf)
+                           QString &documentsText, QList<JobReadDamage> *damage, QByteArray *documentsRtf,
+                           EncodedFile::Version *version)
 {
     if (documentsRtf)
         documentsRtf->clear();
@@ -689,6 +771,8 @@ void ReadOldJobFileStrings(const QString &fileName, OldBidRecord &record, QStrin
     }
     QList<QString> texts = file.blocks(OldBidRecord::Size, blocks, damage, documentsRtf);
     QString documents = texts.value(0), quick = texts.value(1);
+    if (version)
+        *version = file.version();
     record = std::move(rec);
     documentsText = std::move(documents);
     quickBidText = std::move(quick);

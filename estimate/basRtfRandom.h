@@ -10,6 +10,10 @@
 #include <limits>
 #include <optional>
 
+namespace EncodedFile {
+struct Version;
+}
+
 // The job file (".bid"): a fixed record followed by up to three UTF-16
 // text blocks (documents, quick bid, costing), each present only when its
 // length is not 0. The current layout starts with the mark "10"; the older
@@ -179,14 +183,18 @@ bool IsCurrentLayoutFile(const QString &fileName);
 // bid, costing, then `after`: the last bytes of the file it names, as they
 // are (what a file held after its parts).
 // The record's three lengths are set from the texts.
-// Failures raise AppError (75 when the file cannot be written).
+// Failures raise AppError (75 when the file cannot be written). Where
+// written is given, it gets the version of the file as written: its stat
+// once in place, the digest of the bytes written.
 void WriteJobFileStrings(const QString &fileName, BidRecord &record, const QString &quickBidText,
-                         const QString &documentsText, const QString &costingText, const JobFileTail &after = {});
+                         const QString &documentsText, const QString &costingText, const JobFileTail &after = {},
+                         EncodedFile::Version *written = nullptr);
 // The same with the documents as rich text of single bytes (pictures as
 // \bin bytes), each byte one character of the block: a job of photos is
 // written without a text copy of them.
 void WriteJobFileRichText(const QString &fileName, BidRecord &record, const QString &quickBidText,
-                          const QByteArray &documentsRtf, const QString &costingText, const JobFileTail &after = {});
+                          const QByteArray &documentsRtf, const QString &costingText, const JobFileTail &after = {},
+                          EncodedFile::Version *written = nullptr);
 
 // Reads a current-layout file. A text whose length is 0 keeps what the
 // caller passed. A file shorter than its record raises 62, shorter than its
@@ -195,16 +203,19 @@ void WriteJobFileRichText(const QString &fileName, BidRecord &record, const QStr
 // is read as well as it can be and added to damage.
 // Where documentsRtf is given, documents of rich text come there as its
 // bytes and documentsText stays empty (JobFileBlocks::read).
+// Where version is given, it gets the version of the bytes read: the
+// stat of the open file before the first of them, and their digest, taken
+// as they are read (what the reading passed over is read for it at the end).
 void ReadJobFileStrings(const QString &fileName, BidRecord &record, QString &quickBidText,
                         QString &documentsText, QString &costingText, QList<JobReadDamage> *damage = nullptr,
-                        QByteArray *documentsRtf = nullptr);
+                        QByteArray *documentsRtf = nullptr, EncodedFile::Version *version = nullptr);
 
 // Reads an older-layout file. An absent block gives an empty text; a
 // negative length ends the block reading there (the later blocks stay
 // empty); a short file and damage as for the current layout.
 void ReadOldJobFileStrings(const QString &fileName, OldBidRecord &record, QString &quickBidText,
                            QString &documentsText, QList<JobReadDamage> *damage = nullptr,
-                           QByteArray *documentsRtf = nullptr);
+                           QByteArray *documentsRtf = nullptr, EncodedFile::Version *version = nullptr);
 
 } // namespace basRtfRandom
 

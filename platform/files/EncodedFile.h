@@ -173,12 +173,24 @@ void setReadSeam(std::function<void(const QString &path)> seam);
 // bytes alone, so that a change landing after that reader's read is seen.
 Version versionOf(const QString &path, const QByteArray *bytes = nullptr);
 // The version of a file too large to be read again for a digest (a job of
-// many photos), from one stat: its times, size and inode decide.
+// many photos), from one stat: while its times, size and inode stay, the
+// file is taken as unchanged; once they move, its bytes decide.
 Version stampOf(const QString &path);
+// The same of a file its reader holds open, through its descriptor: taken
+// before the first byte is read, a change landing during the read is seen.
+Version stampOf(const QFile &file);
+// The version of the file at path as it stands, whatever its size: one
+// stat of its descriptor, then the digest of every byte, read a piece at a
+// time (a job of many photos is never held whole). Not readable: the stat
+// alone.
+Version streamedVersionOf(const QString &path);
 // Whether the file at path is no longer the version a window took: another
 // program wrote other bytes, made it or removed it. A file written again
-// with the same bytes is the same.
-bool changedSince(const QString &path, const Version &asRead);
+// with the same bytes is the same, whatever its times, mode or inode. When
+// it changed and now is given, *now is the version of the file as it
+// stands (streamedVersionOf): a Yes to writing over it holds for those
+// bytes alone.
+bool changedSince(const QString &path, const Version &asRead, Version *now = nullptr);
 
 // The question the rule asks (see rewrite): whether the Save of `what`
 // ("the list", "the worksheet"), text, may go over the file at path, read

@@ -86,23 +86,6 @@ QByteArray digestOf(const QByteArray &bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
-// The digest of the file at path as it stands, read whole through one
-// descriptor; empty past kReadingBytes or when it cannot be read.
-QByteArray digestOfFile(const QString &path)
-{
-    // What is no file is left unopened, and unnamed: its writer names it.
-    if (RegularFile::kindOf(path) != RegularFile::Kind::Regular)
-        return QByteArray();
-    QFile f(path);
-    if (!RegularFile::open(f, QIODevice::ReadOnly))
-        return QByteArray();
-    try {
-        return readVersioned(f, kReadingBytes).version.digest;
-    } catch (const AppError &) {
-        return QByteArray();
-    }
-}
-
 // The row end the file's first row ends with; empty when it has none.
 QString firstLineEnd(const QString &text)
 {
@@ -224,25 +207,63 @@ Version stampOf(const QString &path)
     return v;
 }
 
-bool changedSince(const QString &path, const Version &asRead)
+Version stampOf(const QFile &file)
+{
+    Version v = statOfDescriptor(file.handle());
+    v.racy = false;
+    return v;
+}
+
+Version streamedVersionOf(const QString &path)
+{
+    // What is no file is left unopened, and unnamed: its writer names it.
+    if (RegularFile::kindOf(path) != RegularFile::Kind::Regular)
+        return stampOf(path);
+    QFile f(path);
+    if (!RegularFile::open(f, QIODevice::ReadOnly))
+        return stampOf(path);
+    Version v = stampOf(f);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray piece(1024 * 1024, Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const qint64 n = f.read(piece.data(), piece.size());
+        if (n < 0)
+            return stampOf(path);
+        if (n == 0)
+            break;
+        hash.addData(QByteArrayView(piece.constData(), n));
+        total += n;
+    }
+    v.size = total;
+    v.digest = hash.result();
+    return v;
+}
+
+bool changedSince(const QString &path, const Version &asRead, Version *now)
 {
     if (!asRead.known)
         return false;
-    const Version now = statOf(path);
-    if (now.exists != asRead.exists)
-        return true;
-    if (!now.exists)
+    const Version stat = statOf(path);
+    bool changed = false;
+    Version streamed;
+    if (stat.exists != asRead.exists) {
+        changed = true;
+    } else if (!stat.exists || (sameStat(stat, asRead) && !asRead.racy)) {
         return false;
-    if (sameStat(now, asRead) && !asRead.racy)
-        return false;
-    // Times alone do not decide: the same bytes written again lose nothing,
-    // and a change in the tick of the read shows in its bytes.
-    if (now.size != asRead.size)
-        return true;
-    if (asRead.digest.isEmpty())
-        return !sameStat(now, asRead);
-    const QByteArray digest = digestOfFile(path);
-    return digest.isEmpty() || asRead.digest.isEmpty() ? !sameStat(now, asRead) : digest != asRead.digest;
+    } else if (stat.size != asRead.size) {
+        // Times alone do not decide: the same bytes written again lose
+        // nothing, and a change in the tick of the read shows in its bytes.
+        changed = true;
+    } else if (asRead.digest.isEmpty()) {
+        changed = !sameStat(stat, asRead);
+    } else {
+        streamed = streamedVersionOf(path);
+        changed = streamed.digest.isEmpty() ? !sameStat(stat, asRead) : streamed.digest != asRead.digest;
+    }
+    if (changed && now)
+        *now = streamed.digest.isEmpty() ? streamedVersionOf(path) : streamed;
+    return changed;
 }
 
 Overwrite overwrite(const QString &path, const Version &asRead, Kind kindRead, const QString &text,

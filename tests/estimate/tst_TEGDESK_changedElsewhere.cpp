@@ -27,9 +27,14 @@
 
 namespace {
 
-// What the other copy did to the job's file.
+// What the other copy, a backup tool or the user did to the job's file
+// (the other copy saving it unchanged: tst_TEGDESK_processes).
 const QString kNote = QStringLiteral("saved it with a note");
-const QString kSame = QStringLiteral("saved it again, the same bytes");
+const QString kSame = QStringLiteral("wrote the same bytes in place");
+const QString kCopiedOver = QStringLiteral("copied the same bytes over it");
+const QString kTouchedForward = QStringLiteral("touched it a day ahead");
+const QString kTouchedBack = QStringLiteral("touched it a year back");
+const QString kChmod = QStringLiteral("made it read-only for others");
 const QString kRemoved = QStringLiteral("removed it");
 
 const QString kJob = QStringLiteral("Able 1 Elm St.bid");
@@ -47,6 +52,31 @@ void otherCopySavesANote(const QString &path)
     basRtfRandom::ReadJobFileStrings(path, r, quick, documents, costing);
     r.Notes = QStringLiteral("Call before noon");
     basRtfRandom::WriteJobFileStrings(path, r, quick, documents, costing);
+}
+
+// What the row's change does to the file at path; false when it could not.
+bool actOn(const QString &path, const QString &what)
+{
+    QFile f(path);
+    const QDateTime modified = QFileInfo(path).lastModified();
+    if (what == kNote)
+        otherCopySavesANote(path);
+    else if (what == kSame)
+        putFile(path, fileBytes(path));
+    else if (what == kCopiedOver) {
+        // Beside it, then renamed over it, as a backup or sync tool restores it.
+        const QString copy = path + QStringLiteral(".copy");
+        if (!QFile::copy(path, copy) || !QFile::remove(path) || !QFile::rename(copy, path))
+            return false;
+    } else if (what == kTouchedForward || what == kTouchedBack)
+        return f.open(QIODevice::ReadWrite)
+               && f.setFileTime(what == kTouchedForward ? modified.addDays(1) : modified.addYears(-1),
+                                QFileDevice::FileModificationTime);
+    else if (what == kChmod)
+        return f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    else
+        return QFile::remove(path);
+    return true;
 }
 
 basRtfRandom::BidRecord recordOf(const QString &path)
@@ -67,11 +97,13 @@ QString checkChangedQuestion(const QList<AskedBox> &asked, const QString &path)
     if (asked.size() != 1)
         return QStringLiteral("%1 boxes").arg(asked.size());
     const AskedBox &box = asked[0];
-    for (const QString &part : {QDir::toNativeSeparators(path), QStringLiteral("has changed since this job was opened "
-                                                                               "or saved"),
-                                QStringLiteral("No leaves the file as it is")})
-        if (!box.prompt.contains(part))
-            return QStringLiteral("\"%1\" not in: %2").arg(part, box.prompt);
+    const QString words =
+        QStringLiteral("The file \"%1\" has changed since this job was opened or saved (another program may have "
+                       "saved it): what it holds now is not shown here, and saving writes the job as shown over it."
+                       "\r\n\r\nSave the job anyway? No leaves the file as it is, and the job unsaved.")
+            .arg(QDir::toNativeSeparators(path));
+    if (box.prompt != words)
+        return QStringLiteral("asked: %1").arg(box.prompt);
     if (!(box.style & MsgBoxStyle::vbYesNo) || !(box.style & MsgBoxStyle::vbDefaultButton2))
         return QStringLiteral("not Yes/No with No by default: %1").arg(box.style);
     return QString();
@@ -156,11 +188,11 @@ void tst_TEGDESK_changedElsewhere::jobFileChangedElsewhere_data()
     QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("yes");
     for (const bool opened : {false, true})
-        for (const bool yes : {false, true})
-            QTest::addRow("since %s, %s, %s", opened ? "Open" : "its own Save", qPrintable(kNote), yes ? "Yes" : "No")
-                << opened << kNote << yes;
-    QTest::addRow("since Open, %s", qPrintable(kSame)) << true << kSame << true;
-    QTest::addRow("since its own Save, %s", qPrintable(kSame)) << false << kSame << true;
+        for (const QString &change : {kNote, kSame, kCopiedOver, kTouchedForward, kTouchedBack, kChmod})
+            for (const bool yes : {false, true})
+                QTest::addRow("since %s, %s, %s", opened ? "Open" : "its own Save", qPrintable(change),
+                              yes ? "Yes" : "No")
+                    << opened << change << yes;
     QTest::addRow("since its own Save, %s", qPrintable(kRemoved)) << false << kRemoved << true;
 }
 
@@ -190,13 +222,12 @@ void tst_TEGDESK_changedElsewhere::jobFileChangedElsewhere()
     QVERIFY(!w->mIsDirty);
     const QByteArray recent = fileBytes(recentIni());
 
-    if (change == kNote)
-        otherCopySavesANote(path);
-    else if (change == kSame)
-        putFile(path, fileBytes(path));
-    else
-        QVERIFY(QFile::remove(path));
+    const QByteArray before = fileBytes(path);
+    QVERIFY(actOn(path, change));
     const QByteArray theirs = fileBytes(path);
+    // Only the note is other bytes: times, mode and inode alone are no change.
+    const bool changed = change == kNote;
+    QCOMPARE(theirs != before, changed || change == kRemoved);
 
     QTest::keyClicks(w->txtCity, "Boise");
     QVERIFY(w->mIsDirty);
@@ -207,18 +238,18 @@ void tst_TEGDESK_changedElsewhere::jobFileChangedElsewhere()
     boxes.setMeanwhile([w, &undrawn](const AskedBox &) { undrawn = undrawn || !w->updatesEnabled(); });
     save(w);
     QVERIFY(!undrawn);
-    // A job is read once, so its stat decides: a save of the same bytes is
-    // asked about as a change; a file removed is written anew.
-    if (change == kRemoved) {
-        QCOMPARE(boxes.asked().size(), 0);
-    } else {
+    // A file removed is written anew; one whose bytes are the job's as it
+    // was read or saved is written unasked.
+    if (changed) {
         const QString fault = checkChangedQuestion(boxes.asked(), path);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    } else {
+        QCOMPARE(boxes.asked().size(), 0);
     }
     // The window shows its own job either way.
     QCOMPARE(w->txtCity->Text(), QStringLiteral("Boise"));
     QCOMPARE(w->txtNotes->Text(), QString());
-    if (change == kNote && !yes) {
+    if (changed && !yes) {
         QCOMPARE(fileBytes(path), theirs);
         QCOMPARE(fileBytes(recentIni()), recent);
         QVERIFY(w->mIsDirty);
@@ -237,7 +268,7 @@ void tst_TEGDESK_changedElsewhere::jobFileChangedElsewhere()
     QVERIFY(ours != theirs);
     w->txtCity->setText(QStringLiteral("Boise"));
     save(w);
-    QCOMPARE(boxes.asked().size(), change == kRemoved ? 0 : 1);
+    QCOMPARE(boxes.asked().size(), changed ? 1 : 0);
     QCOMPARE(fileBytes(path), ours);
 }
 

@@ -94,6 +94,8 @@ private slots:
     void newBidKeepsNoDocuments();
     void savedJobNeverOpened_data();
     void savedJobNeverOpened();
+    void newBidOfTheSameCustomerNamesWhatReplacingDeletes_data();
+    void newBidOfTheSameCustomerNamesWhatReplacingDeletes();
     void editAskedAfterTheNo_data();
     void editAskedAfterTheNo();
 
@@ -390,6 +392,53 @@ void tst_TEGDESK_documentsOwner::savedJobNeverOpened()
     QCOMPARE(openInAFreshRun(jobPath()).size(), 0);
     QCOMPARE(writer()->StoredPictureCount(), 1);
     QVERIFY(!Forms::get<TEGDESK>()->DocGrid->TextMatrix(4, 2).isEmpty());
+}
+
+void tst_TEGDESK_documentsOwner::newBidOfTheSameCustomerNamesWhatReplacingDeletes_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("No") << false;
+    QTest::newRow("Yes") << true;
+}
+
+// New, Rosa typed again and saved: her file is another job's now, and the
+// question before replacing it names the letter and photos it would lose,
+// No by default. No keeps the file byte for byte; Yes writes the new bid.
+void tst_TEGDESK_documentsOwner::newBidOfTheSameCustomerNamesWhatReplacingDeletes()
+{
+    QFETCH(bool, yes);
+    const QByteArray job = openDelgado(false);
+    QVERIFY(!job.isEmpty());
+    const QByteArray none = noDocuments(m_job->file(QStringLiteral("none.bid")));
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    {
+        ScriptedMessageBoxes quiet;
+        QTest::mouseClick(desk->cmdToolBar[1], Qt::LeftButton);
+        QCOMPARE(prompts(quiet.asked()), QString());
+    }
+    typeCustomer(desk, QStringLiteral("Rosa"), QStringLiteral("Delgado"), QStringLiteral("41 Quarry Rd"));
+    enter(desk->Txtimes1, QStringLiteral("10"));
+    enter(desk->Txtimes2, QStringLiteral("5"));
+    {
+        ScriptedMessageBoxes boxes({yes ? MsgBoxResult::Yes : MsgBoxResult::No});
+        QTest::mouseClick(desk->cmdToolBar[3], Qt::LeftButton);
+        QCOMPARE(prompts(boxes.asked()),
+                 QStringLiteral("Save: A job file named \"Delgado 41 Quarry Rd.bid\" already exists.\r\n"
+                                "It holds a Letter with 2 pictures: replacing it deletes it.\r\n"
+                                "Do you want to replace it?"));
+        QVERIFY(boxes.asked()[0].style & MsgBoxStyle::vbDefaultButton2);
+    }
+    if (!yes) {
+        QCOMPARE(fileBytes(jobPath()), job);
+        return;
+    }
+    QCOMPARE(partBytes(fileBytes(jobPath()), kDocuments), none);
+    // The file is the new bid's own now: its next Save asks nothing.
+    {
+        ScriptedMessageBoxes boxes;
+        QTest::mouseClick(desk->cmdToolBar[3], Qt::LeftButton);
+        QCOMPARE(prompts(boxes.asked()), QString());
+    }
 }
 
 void tst_TEGDESK_documentsOwner::editAskedAfterTheNo_data()

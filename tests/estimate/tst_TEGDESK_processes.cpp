@@ -19,6 +19,8 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr int kRounds = 12;
@@ -66,18 +68,33 @@ void openJob(TEGDESK *w)
     QTest::keyClick(w, Qt::Key_O, Qt::ControlModifier);
 }
 
-// The job's Save as the user makes it, No to any question: true when it
-// wrote with no question asked.
-bool saveUnasked(TEGDESK *w, TextBox *box, const QString &typed)
+// What a Save did: the boxes it showed, and whether it wrote.
+struct Saved {
+    qsizetype boxes = 0;
+    bool wrote = false;
+    bool unasked() const { return boxes == 0 && wrote; }
+};
+
+// The job's Save as the user makes it, the same answer to every question;
+// typed (when given) into box first.
+Saved saveAnswering(TEGDESK *w, TextBox *box, const QString &typed, MsgBoxResult answer)
 {
-    box->setText(typed);
-    ScriptedMessageBoxes no({MsgBoxResult::No, MsgBoxResult::No});
+    if (box)
+        box->setText(typed);
+    ScriptedMessageBoxes boxes({answer, answer, answer});
     QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
-    return no.asked().isEmpty() && gLastSaveSucceeded;
+    return {boxes.asked().size(), gLastSaveSucceeded};
 }
 
-// Told "open", it opens the job; told "go", it saves a note in it and says
-// whether it wrote unasked.
+bool saveUnasked(TEGDESK *w, TextBox *box, const QString &typed)
+{
+    return saveAnswering(w, box, typed, MsgBoxResult::No).unasked();
+}
+
+// Told "open", it opens the job; then told "go", it saves a note in it, No
+// to any question; "yes", the same with Yes; "same", it saves it
+// unchanged. It says whether it wrote unasked ("wrote"), or how many
+// questions it asked and whether it wrote then ("asked 1 wrote").
 int otherSavingTheJob(const QStringList &arguments)
 {
     TEGDESK *w = startIn(arguments.value(1));
@@ -88,7 +105,14 @@ int otherSavingTheJob(const QStringList &arguments)
         say("opened");
         if (!readLineIn(line, sizeof line))
             return 1;
-        say(saveUnasked(w, w->txtNotes, QStringLiteral("Note %1").arg(round)) ? "wrote" : "asked");
+        const QByteArray told(line);
+        const bool same = told.startsWith("same");
+        const Saved saved = saveAnswering(w, same ? nullptr : w->txtNotes, QStringLiteral("Note %1").arg(round),
+                                          told.startsWith("yes") ? MsgBoxResult::Yes : MsgBoxResult::No);
+        if (saved.unasked())
+            say("wrote");
+        else
+            say(QByteArray("asked " + QByteArray::number(saved.boxes) + (saved.wrote ? " wrote" : "")).constData());
     }
     return 0;
 }
@@ -109,6 +133,20 @@ int other(const QStringList &arguments)
     return 0;
 }
 
+ino_t inodeOf(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+basRtfRandom::BidRecord recordOfJob(const QString &path)
+{
+    basRtfRandom::BidRecord r;
+    QString quick, documents, costing;
+    basRtfRandom::ReadJobFileStrings(path, r, quick, documents, costing);
+    return r;
+}
+
 QStringList listedNames(const QString &recentIni)
 {
     QStringList names;
@@ -127,6 +165,9 @@ private slots:
     void cleanup() { unloadAllAnsweringNo(); }
     void jobsSavedAtOnceAreAllListed();
     void oneJobSavedAtOnceIsAskedAbout();
+    void oneJobSavedAtOnceAsksEachQuestionOnce();
+    void jobSavedUnchangedByTheOtherIsNotAskedAbout_data();
+    void jobSavedUnchangedByTheOtherIsNotAskedAbout();
 
 private:
     TempFolder m_dir;
@@ -177,13 +218,87 @@ void tst_TEGDESK_processes::oneJobSavedAtOnceIsAskedAbout()
         child.say("go");
         const bool wrote = saveUnasked(w, w->txtCity, QStringLiteral("City %1").arg(round));
         const QByteArray theirs = child.readLine();
-        QVERIFY(theirs == "wrote" || theirs == "asked");
+        QVERIFY(theirs == "wrote" || theirs.startsWith("asked"));
         if (wrote && theirs == "wrote")
             both << QString::number(round);
     }
     child.say("end");
     QVERIFY(child.finished());
     QVERIFY2(both.isEmpty(), qPrintable(QStringLiteral("both wrote unasked in rounds ") + both.join(", ")));
+}
+
+// Both programs open the job and save their change at the same moment,
+// Yes to any question: whichever loses the race asks once, about the
+// file the winner wrote, and then writes; the winner asks nothing.
+void tst_TEGDESK_processes::oneJobSavedAtOnceAsksEachQuestionOnce()
+{
+    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf", "PriceList.ini"}));
+    basRtfRandom::BidRecord able = jobRecordFor(QStringLiteral("Able"), QStringLiteral("Ann"), QStringLiteral("1 Elm St"));
+    basRtfRandom::WriteJobFileStrings(gDataRoot + u'/' + kJob, able, QString(), QString(), QString());
+    ChildProgram child(QStringLiteral("save job"), {m_dir.path()});
+    QCOMPARE(child.readLine(), QByteArray("ready"));
+    TEGDESK *w = startIn(m_dir.path());
+    QStringList faults;
+    for (int round = 0; round < kRounds; ++round) {
+        child.say("open");
+        QCOMPARE(child.readLine(), QByteArray("opened"));
+        openJob(w);
+        child.say("yes");
+        const Saved mine = saveAnswering(w, w->txtCity, QStringLiteral("City %1").arg(round), MsgBoxResult::Yes);
+        const QByteArray theirs = child.readLine();
+        QVERIFY2(mine.wrote, qPrintable(QString::number(round)));
+        if (mine.boxes > 1 || !(theirs == "wrote" || theirs == "asked 1 wrote") || (mine.boxes == 0 && theirs == "wrote"))
+            faults << QStringLiteral("round %1: this asked %2, the other said %3")
+                          .arg(round)
+                          .arg(mine.boxes)
+                          .arg(QString::fromLatin1(theirs));
+    }
+    child.say("end");
+    QVERIFY(child.finished());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
+}
+
+void tst_TEGDESK_processes::jobSavedUnchangedByTheOtherIsNotAskedAbout_data()
+{
+    QTest::addColumn<bool>("opened"); // this program opened the job; else it saved it first
+    QTest::newRow("since Open") << true;
+    QTest::newRow("since its own Save") << false;
+}
+
+// The other program opens the job this one has open and saves it without
+// a change: the same bytes under new times and a new inode. This program's
+// Save writes its change unasked.
+void tst_TEGDESK_processes::jobSavedUnchangedByTheOtherIsNotAskedAbout()
+{
+    QFETCH(bool, opened);
+    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf", "PriceList.ini"}));
+    const QString path = m_dir.path() + u'/' + kJob;
+    basRtfRandom::BidRecord able = jobRecordFor(QStringLiteral("Able"), QStringLiteral("Ann"), QStringLiteral("1 Elm St"));
+    basRtfRandom::WriteJobFileStrings(path, able, QString(), QString(), QString());
+    ChildProgram child(QStringLiteral("save job"), {m_dir.path()});
+    QCOMPARE(child.readLine(), QByteArray("ready"));
+    const auto otherSavesItUnchanged = [&] {
+        child.say("open");
+        QCOMPARE(child.readLine(), QByteArray("opened"));
+        child.say("same");
+        QCOMPARE(child.readLine(), QByteArray("wrote"));
+    };
+    // The job as the program saves it, which its next Save leaves as it is.
+    otherSavesItUnchanged();
+    TEGDESK *w = startIn(m_dir.path());
+    openJob(w);
+    QCOMPARE(w->txtLname->Text(), QStringLiteral("Able"));
+    if (!opened)
+        QVERIFY(saveUnasked(w, w->txtCity, QStringLiteral("Boise")));
+    const QByteArray ours = fileBytes(path);
+    const ino_t inode = inodeOf(path);
+    otherSavesItUnchanged();
+    QCOMPARE(fileBytes(path), ours);
+    QVERIFY(inodeOf(path) != inode);
+    QVERIFY(saveUnasked(w, w->txtCity, QStringLiteral("Nampa")));
+    QCOMPARE(recordOfJob(path).City.value_or(QString()).trimmed(), QStringLiteral("Nampa"));
+    child.say("end");
+    QVERIFY(child.finished());
 }
 
 int main(int argc, char **argv)
