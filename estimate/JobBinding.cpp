@@ -20,6 +20,10 @@ void JobBinding::opened(const QString &file, const QString &name, bool documents
 
 void JobBinding::saved(const QString &file, const QString &name, bool documentsWent, bool documents)
 {
+    // Saved elsewhere, the job is that file's: its first file's leftovers
+    // are no longer at hand as they were read.
+    if (m_leftovers.bytes > 0 && !sameFile(file, m_leftovers.file))
+        m_leftovers = {};
     m_jobFile = file;
     keepFlagInStep();
     if (!documents)
@@ -43,6 +47,11 @@ void JobBinding::startNewJob()
 {
     *this = JobBinding();
     keepFlagInStep();
+}
+
+JobFileTail JobBinding::leftoversFor(const QString &target) const
+{
+    return m_leftovers.bytes > 0 && sameFile(target, m_leftovers.file) ? m_leftovers : JobFileTail{};
 }
 
 JobBinding::Into JobBinding::documentsInto(const QString &file, const QString &name) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "estimate/JobFileBlocks.h"
 #include "platform/files/EncodedFile.h"
 
 #include <QString>
@@ -32,6 +33,13 @@ public:
     // since is asked about before this one writes over it.
     const EncodedFile::Version &version() const { return m_version; }
     void setVersion(const EncodedFile::Version &version) { m_version = version; }
+    // What the job's file held after its parts, all read whole: an older
+    // writer's leftovers, no part of the job. A save over that file keeps
+    // them there; no other file is ever given them.
+    void keepLeftovers(const JobFileTail &tail) { m_leftovers = tail; }
+    // The leftovers a save to target writes after the job: none unless
+    // target is their own file.
+    JobFileTail leftoversFor(const QString &target) const;
     // New and "start a new bid": no job file, and no documents of one.
     void startNewJob();
 
@@ -52,6 +60,7 @@ private:
     // Other jobs' files written with the documents (Yes) or without them (No).
     QStringList m_tookThem, m_leftOut;
     EncodedFile::Version m_version;
+    JobFileTail m_leftovers;
     static bool listed(const QStringList &files, const QString &file);
     static void unlist(QStringList &files, const QString &file);
     void keepFlagInStep() const;

@@ -45,6 +45,7 @@ bool richTextUnit(char16_t u)
 struct Count {
     qsizetype n = 0;
     qsizetype first = -1;
+    qsizetype last = -1;
     char16_t unit = 0;
     void mark(qsizetype at, char16_t u)
     {
@@ -52,6 +53,7 @@ struct Count {
             first = at;
             unit = u;
         }
+        last = at;
     }
     explicit operator bool() const { return n > 0; }
 };
@@ -67,6 +69,9 @@ struct BadCount {
 
 struct Fault {
     Count notBytes, zeros, offStep;
+    // Of notBytes, those in the text rather than in a picture's bytes: a
+    // stretch of another file's bytes, whose text cannot be told.
+    Count looseNotBytes;
     // A costing row's end a control character took the place of.
     Count rowEnds;
     // A list row's control character other than the TAB between cells.
@@ -135,6 +140,70 @@ bool startsPicture(const Unit *u, qsizetype at, qsizetype end)
     return true;
 }
 
+// One step of rich text as its reader takes it: a group's brace, a control
+// word (\binN with its bytes), a control symbol or a character. depth is
+// moved by a brace. Every walk over rich text here takes these steps.
+struct RtfStep {
+    qsizetype next;         // where the next step starts (past a \binN's N bytes)
+    qsizetype bytesAt = -1; // a \binN: where its bytes start
+    qint64 count = 0;       // and its N, as written
+    bool word = false;      // a control word
+};
+
+template<typename Units>
+RtfStep richTextStep(const Units &u, qsizetype i, qsizetype end, int &depth)
+{
+    const char16_t c = char16_t(u[i]);
+    if (c == u'{')
+        ++depth;
+    else if (c == u'}')
+        --depth;
+    if (c != u'\\' || i + 1 >= end)
+        return {i + 1};
+    qsizetype j = i + 1;
+    while (j < end && j - i <= 32 && letter(QChar(char16_t(u[j]))))
+        ++j;
+    if (j == i + 1)
+        return {i + 2}; // a control symbol: its character is no brace
+    RtfStep s{0};
+    s.word = true;
+    const bool bin = j - i == 4 && u[i + 1] == u'b' && u[i + 2] == u'i' && u[i + 3] == u'n';
+    const bool negative = j < end && u[j] == u'-';
+    if (negative)
+        ++j;
+    qint64 count = 0;
+    for (int digits = 0; j < end && digit(QChar(char16_t(u[j]))); ++j)
+        if (++digits <= 18)
+            count = count * 10 + (u[j] - u'0');
+    if (j < end && u[j] == u' ')
+        ++j;
+    if (bin) {
+        s.bytesAt = j;
+        s.count = negative ? -count : count;
+        if (!negative)
+            j += std::min<qint64>(count, end - j);
+    }
+    s.next = j;
+    return s;
+}
+
+// Read as UTF-16, a unit that is no byte beside another: a stretch of
+// another file's bytes, not a character typed in the text.
+template<typename Unit>
+bool foreignAt(const Unit *u, qsizetype i, qsizetype end)
+{
+    const auto foreign = [&](qsizetype k) { return k >= 0 && k < end && u[k] != 0 && !richTextUnit(char16_t(u[k])); };
+    return sizeof(Unit) > 1 && foreign(i) && (foreign(i - 1) || foreign(i + 1));
+}
+
+// A unit no writer leaves in rich text outside a picture's bytes: a zero,
+// or another file's.
+template<typename Unit>
+bool lostUnit(const Unit *u, qsizetype i, qsizetype end)
+{
+    return u[i] == 0 || foreignAt(u, i, end);
+}
+
 // Rich text, walked as its reader walks it: a picture's bytes (\binN) end
 // where the rich-text reader ends them (rtf::RtfPictureEnds). A picture's
 // unit that is no byte is taken as its low byte, since its high byte is
@@ -157,53 +226,31 @@ void walkRichText(Unit *u, qsizetype end, const QByteArray &bytes, Fault &f)
         }
         if (sizeof(Unit) > 1 && !richTextUnit(c)) {
             f.notBytes.mark(i, c);
+            if (foreignAt(u, i, end))
+                f.looseNotBytes.mark(i, c);
             ++i;
             continue;
         }
-        if (c == u'{') {
-            ++depth;
-            if (startsPicture(u, i + 1, end) && picture < 0)
-                picture = depth;
-        } else if (c == u'}') {
-            if (depth == picture)
-                picture = -1;
-            --depth;
-        }
-        if (c != u'\\') {
-            ++i;
+        const int before = depth;
+        const RtfStep step = richTextStep(u, i, end, depth);
+        if (c == u'{' && picture < 0 && startsPicture(u, i + 1, end))
+            picture = depth;
+        else if (c == u'}' && before == picture)
+            picture = -1;
+        if (step.bytesAt < 0) {
+            i = step.next;
             continue;
         }
-        qsizetype j = i + 1;
-        while (j < end && letter(QChar(u[j])))
-            ++j;
-        if (j == i + 1) { // a control symbol or an escaped character
-            i += 2;
-            continue;
-        }
-        const bool bin = j - i == 4 && u[i + 1] == u'b' && u[i + 2] == u'i' && u[i + 3] == u'n';
-        const bool negative = j < end && u[j] == u'-';
-        if (negative)
-            ++j;
-        qint64 count = 0;
-        for (int digits = 0; j < end && digit(QChar(u[j])); ++j)
-            if (++digits <= 18)
-                count = count * 10 + (u[j] - u'0');
-        if (negative)
-            count = -count;
-        if (j < end && u[j] == u' ')
-            ++j;
         const qsizetype word = i;
-        i = j;
-        if (!bin)
-            continue;
+        i = step.bytesAt;
         qsizetype after = -1;
         if (picture >= 0) {
-            const rtf::RtfPictureEnds::Span span = ends.picture(i, count);
+            const rtf::RtfPictureEnds::Span span = ends.picture(i, step.count);
             after = span.end;
             if (span.damaged && f.counts.n++ == 0)
-                f.counts = {1, word, count, span.end < 0 ? -1 : span.end - i};
-        } else if (count >= 0 && count <= end - i) {
-            after = i + count;
+                f.counts = {1, word, step.count, span.end < 0 ? -1 : span.end - i};
+        } else if (step.count >= 0 && step.count <= end - i) {
+            after = i + step.count;
         }
         // Where the text goes on after it cannot be told.
         if (after < 0)
@@ -216,53 +263,6 @@ void walkRichText(Unit *u, qsizetype end, const QByteArray &bytes, Fault &f)
                 }
         i = after;
     }
-}
-
-// One step of rich text as its reader takes it: a group's brace, a control
-// word (\binN with its bytes), a control symbol or a character. Gives where
-// the next step starts; depth is moved by a brace.
-template<typename Unit>
-qsizetype richTextStep(const Unit *u, qsizetype i, qsizetype end, int &depth)
-{
-    const char16_t c = u[i];
-    if (c == u'{') {
-        ++depth;
-        return i + 1;
-    }
-    if (c == u'}') {
-        --depth;
-        return i + 1;
-    }
-    if (c != u'\\' || i + 1 >= end)
-        return i + 1;
-    qsizetype j = i + 1;
-    while (j < end && j - i <= 32 && letter(QChar(char16_t(u[j]))))
-        ++j;
-    if (j == i + 1)
-        return i + 2; // a control symbol: its character is no brace
-    const bool bin = j - i == 4 && u[i + 1] == u'b' && u[i + 2] == u'i' && u[i + 3] == u'n';
-    const bool negative = j < end && u[j] == u'-';
-    if (negative)
-        ++j;
-    qint64 count = 0;
-    for (int digits = 0; j < end && digit(QChar(char16_t(u[j]))); ++j)
-        if (++digits <= 18)
-            count = count * 10 + (u[j] - u'0');
-    if (j < end && u[j] == u' ')
-        ++j;
-    if (bin && !negative)
-        j += std::min<qint64>(count, end - j);
-    return j;
-}
-
-char16_t unitAt(const QString &t, qsizetype i)
-{
-    return t.at(i).unicode();
-}
-
-char16_t unitAt(const QByteArray &b, qsizetype i)
-{
-    return uchar(b.at(i));
 }
 
 void appendUnits(QString &out, const char16_t *u, qsizetype n)
@@ -285,15 +285,15 @@ void appendAscii(QByteArray &out, const char *ascii)
     out.append(ascii);
 }
 
-// Rich text with its runs of zero characters (outside a picture's bytes)
-// passed over, so that what follows a run reads as it stands: each run is
-// left out, and the groups are put in step with what follows it. Groups
-// the zeros closed are closed where the run was; closing braces whose
-// opening the zeros held close groups put in for them, which the reader
-// passes over (an optional destination it does not know), so that only
-// the text's last brace ends it.
+// Rich text with its runs of lost units (outside a picture's bytes) passed
+// over, so that what follows a run reads as it stands: each run is left
+// out, and the groups are put in step with what follows it. Groups the run
+// closed are closed where the run was; closing braces whose opening the run
+// held close groups put in for them, which the reader passes over (an
+// optional destination it does not know), so that only the text's last
+// brace ends it. One pass: what a run cut is known from the step before it.
 template<typename Text, typename Unit>
-Text passOverZeros(const Unit *u, qsizetype whole)
+Text passOverDamage(const Unit *u, qsizetype whole)
 {
     // Zeros after the last brace are an earlier writer's, kept as they are.
     const qsizetype size = richTextEnd(u, whole);
@@ -301,32 +301,32 @@ Text passOverZeros(const Unit *u, qsizetype whole)
     Text out;
     out.reserve(whole + 64);
     int depth = 0;
+    bool wordCut = false; // the step before a run is a control word it ends
     for (qsizetype i = 0; i < size;) {
-        if (u[i] != 0) {
-            const qsizetype next = richTextStep(u, i, size, depth);
-            appendUnits(out, u + i, next - i);
-            i = next;
+        if (!lostUnit(u, i, size)) {
+            // A backslash the run took its character from is left out.
+            if (u[i] == u'\\' && i + 1 < size && lostUnit(u, i + 1, size)) {
+                ++i;
+                wordCut = false;
+                continue;
+            }
+            const RtfStep step = richTextStep(u, i, size, depth);
+            appendUnits(out, u + i, step.next - i);
+            wordCut = step.word && u[step.next - 1] != u' ';
+            i = step.next;
             continue;
         }
-        while (i < size && u[i] == 0)
+        while (i < size && lostUnit(u, i, size))
             ++i;
         // The fewest groups open that keep what follows open to the last brace.
         int rel = 0, lowest = 0;
-        for (qsizetype j = i; j < last && u[j] != 0;) {
-            j = richTextStep(u, j, last, rel);
+        for (qsizetype j = i; j < last && !lostUnit(u, j, size);) {
+            j = richTextStep(u, j, last, rel).next;
             lowest = std::min(lowest, rel);
         }
         const int want = 1 - lowest;
         // A control word the run cut ends where the run starts.
-        qsizetype word = out.size();
-        while (word > 0 && (letter(QChar(unitAt(out, word - 1))) || digit(QChar(unitAt(out, word - 1)))))
-            --word;
-        qsizetype slashes = 0;
-        while (word - slashes > 0 && unitAt(out, word - 1 - slashes) == u'\\')
-            ++slashes;
-        if (slashes % 2 == 1 && word == out.size())
-            out.chop(1);
-        else if (slashes % 2 == 1)
+        if (std::exchange(wordCut, false))
             appendAscii(out, " ");
         for (; depth > want; --depth)
             appendAscii(out, "}");
@@ -658,6 +658,9 @@ bool readRichTextBytes(QIODevice &file, qint64 at, qint64 count, QByteArray &out
 
 struct Placed {
     QString text;
+    // The documents' units as the file holds them, where their text holds
+    // units that are no byte (text is then read with them passed over).
+    QString asRead;
     QByteArray rich; // the documents, when they read as rich text of bytes; text is then empty
     qint64 bytes = 0; // what the block took of the file
     bool whole = false;
@@ -680,7 +683,11 @@ Placed place(QIODevice &file, qint64 at, qint64 bytes, const Block &b)
     else
         p.text = inStep(readBytes(file, at, bytes), bytes > 2 * qint64(b.stated), b.kind);
     p.text.replace(0, std::min(b.lostStart.size(), p.text.size()), b.lostStart.left(p.text.size()));
+    if (b.kind == Kind::Documents)
+        p.asRead = p.text;
     p.fault = check(b, p.text);
+    if (!p.fault.looseNotBytes)
+        p.asRead.clear();
     return p;
 }
 
@@ -734,7 +741,20 @@ void nameFaults(const Block &b, const Fault &f, const QString &text, QList<JobRe
                                                             : QStringLiteral("its bytes are %L1").arg(f.counts.found)),
                                 QStringLiteral("Saving writes each picture with the size its bytes have."),
                                 JobReadDamage::Part::None, true};
-    if (f.notBytes)
+    if (f.looseNotBytes && b.kind == Kind::Documents) {
+        // Another file's bytes over the documents: shown with them passed
+        // over, written as read until changed, as with zeros.
+        JobReadDamage d{QStringLiteral("The documents hold %L1 characters that are no byte, from character %L2 to "
+                                       "character %L3 (the first 0x%4): they are passed over, and the documents "
+                                       "after them read as they stand.")
+                            .arg(f.looseNotBytes.n)
+                            .arg(f.looseNotBytes.first + 1)
+                            .arg(f.looseNotBytes.last + 1)
+                            .arg(uint(f.looseNotBytes.unit), 4, 16, QLatin1Char('0')),
+                        asShown, JobReadDamage::Part::Documents};
+        d.shown = true;
+        damage << std::move(d);
+    } else if (f.notBytes) {
         damage << JobReadDamage{QStringLiteral("%1 %2 %L3 characters that are no byte, the first at character %L4 "
                                                "(0x%5).")
                                     .arg(capitalName(b), has(b))
@@ -743,6 +763,7 @@ void nameFaults(const Block &b, const Fault &f, const QString &text, QList<JobRe
                                     .arg(uint(f.notBytes.unit), 4, 16, QLatin1Char('0')),
                                 QStringLiteral("Saving writes each in a picture as its low byte, each in the "
                                                "text as \"?\".")};
+    }
     if (f.zeros) {
         JobReadDamage d{QStringLiteral("%1 %2 %L3 zero characters%4, the first at character %L5.")
                             .arg(capitalName(b), has(b))
@@ -999,42 +1020,28 @@ std::optional<QString> richTextStartAt(const Stretch &u, qsizetype at)
 // depth: the groups open before `at` (1 when the opening brace was lost).
 qsizetype richTextEndAt(const Stretch &u, qsizetype at, qsizetype end, const QString &lostStart, int depth = 0)
 {
-    const auto c = [&](qsizetype i) -> char16_t { return i - at < lostStart.size() ? lostStart[i - at].unicode() : u[i]; };
-    for (qsizetype i = at; i < end; ++i) {
-        const char16_t ch = c(i);
-        if (ch == u'{') {
-            ++depth;
-        } else if (ch == u'}') {
-            if (--depth > 0)
-                continue;
+    // The stretch's units, with the start put back in place of zeros.
+    struct Units {
+        const Stretch &u;
+        qsizetype at;
+        const QString &lostStart;
+        char16_t operator[](qsizetype i) const
+        {
+            return i - at < lostStart.size() ? lostStart[i - at].unicode() : u[i];
+        }
+    } c{u, at, lostStart};
+    for (qsizetype i = at; i < end;) {
+        const char16_t ch = c[i];
+        const qsizetype next = richTextStep(c, i, end, depth).next;
+        if (ch == u'}' && depth <= 0) {
             qsizetype after = i + 1;
-            if (after + 1 < end && c(after) == u'\r' && c(after + 1) == u'\n')
+            if (after + 1 < end && c[after] == u'\r' && c[after + 1] == u'\n')
                 after += 2;
-            while (after < end && c(after) == 0)
+            while (after < end && c[after] == 0)
                 ++after;
             return after;
-        } else if (ch == u'\\') {
-            qsizetype j = i + 1;
-            while (j < end && letter(QChar(c(j))))
-                ++j;
-            if (j == i + 1) { // a control symbol: its character is no brace
-                ++i;
-                continue;
-            }
-            const bool bin = j - i == 4 && c(i + 1) == u'b' && c(i + 2) == u'i' && c(i + 3) == u'n';
-            qint64 count = 0;
-            const bool negative = j < end && c(j) == u'-';
-            if (negative)
-                ++j;
-            for (int digits = 0; j < end && digit(QChar(c(j))); ++j)
-                if (++digits <= 18)
-                    count = count * 10 + (c(j) - u'0');
-            if (j < end && c(j) == u' ')
-                ++j;
-            if (bin && !negative)
-                j += std::min<qint64>(count, end - j);
-            i = j - 1;
         }
+        i = next;
     }
     return -1;
 }
@@ -1118,9 +1125,15 @@ std::optional<QString> costingLostStart(const Stretch &u, qsizetype at, qsizetyp
 }
 
 // The most bytes after the record read whole to find where parts whose
-// lengths were lost end: a job of many photos; bytes appended by the
-// gigabyte are not looked through.
-constexpr qint64 kMostLooked = 256 * 1024 * 1024;
+// lengths were lost end: as many as the parts can hold, so that every job
+// the windows let a user make is looked through; the file is read once.
+qint64 mostLooked(const QList<Block> &blocks)
+{
+    qint64 most = 0;
+    for (const Block &b : blocks)
+        most += 2 * (b.stated > 0 ? qint64(b.stated) : b.most);
+    return most;
+}
 
 // A part the record gives no length to, found after the parts it gives.
 struct LostPart {
@@ -1152,6 +1165,7 @@ std::optional<LostParts> lostParts(QIODevice &file, qint64 start, const QList<Bl
     if (bytes <= 0 || bytes % 2 != 0)
         return std::nullopt;
     const qint64 n = bytes / 2;
+    const qint64 kMostLooked = mostLooked(blocks);
     QList<LostPart> found;
     std::optional<Stretch> u; // read only when a part's end is found by its form
     const auto stretch = [&]() -> const Stretch & {
@@ -1336,8 +1350,11 @@ QString cutShort(const QList<Block> &blocks, const Layout &l, qint64 size)
 } // namespace
 
 QList<QString> JobFileBlocks::read(QFile &file, qint64 start, const QList<Block> &given, QList<JobReadDamage> &damage,
-                                   QByteArray *richText, QList<qint64> *lengths)
+                                   QByteArray *richText, QList<qint64> *lengths, JobFileTail *leftovers)
 {
+    const qsizetype foundBefore = damage.size();
+    JobFileTail tail;
+    qsizetype tailAt = -1;
     QList<Block> blocks = given;
     Layout l = asStated(file, start, blocks);
     // Bytes past the blocks with a part's form are that part, its length lost.
@@ -1423,16 +1440,8 @@ QList<QString> JobFileBlocks::read(QFile &file, qint64 start, const QList<Block>
                                     .arg(b.name, b.kind == Kind::Documents ? QStringLiteral("they have")
                                                                            : QStringLiteral("it has"))};
     } else if (extra > 0) {
-        const QString tail = extra == 1 ? QStringLiteral("1 byte") : QStringLiteral("%L1 bytes").arg(extra);
-        JobReadDamage d{QStringLiteral("The file holds %1 after the last part of the job, which no part "
-                                       "of it takes (an earlier save may have left %2).")
-                            .arg(tail, extra == 1 ? QStringLiteral("it") : QStringLiteral("them")),
-                        extra == 1 ? QStringLiteral("Saving keeps it after the job, as the file holds it.")
-                                   : QStringLiteral("Saving keeps them after the job, as the file holds them."),
-                        JobReadDamage::Part::None, false, true};
-        // Never dropped by a save: they may be a part whose length was lost.
-        d.tail = {file.fileName(), extra};
-        damage << std::move(d);
+        tail = {file.fileName(), extra};
+        tailAt = damage.size();
     }
     if (lengths) {
         lengths->clear();
@@ -1442,18 +1451,24 @@ QList<QString> JobFileBlocks::read(QFile &file, qint64 start, const QList<Block>
     QList<QString> texts(blocks.size());
     for (int k = 0; k < n; ++k) {
         Placed &p = l.placed[k];
+        const qsizetype named = damage.size();
         nameFaults(blocks[l.present[k]], p.fault, p.text, damage);
-        if (blocks[l.present[k]].kind == Kind::Documents && p.fault.zeros && !p.fault.foreign) {
+        if (blocks[l.present[k]].kind == Kind::Documents && (p.fault.zeros || p.fault.looseNotBytes)
+            && !p.fault.foreign) {
             // What follows a run of zeros is read as it stands; the file's
-            // text is kept for a save while the documents stay unchanged.
-            JobReadDamage &d = *std::find_if(damage.rbegin(), damage.rend(), [](const JobReadDamage &x) { return x.shown; });
+            // text is kept for a save while the documents stay unchanged
+            // (each damage shown so holds it: one text, shared).
+            QString kept;
             if (!p.rich.isEmpty()) {
-                d.keptText = QString::fromLatin1(p.rich);
-                p.rich = passOverZeros<QByteArray>(reinterpret_cast<const uchar *>(p.rich.constData()), p.rich.size());
+                kept = QString::fromLatin1(p.rich);
+                p.rich = passOverDamage<QByteArray>(reinterpret_cast<const uchar *>(p.rich.constData()), p.rich.size());
             } else {
-                d.keptText = p.text;
-                p.text = passOverZeros<QString>(reinterpret_cast<const char16_t *>(p.text.utf16()), p.text.size());
+                kept = p.asRead.isEmpty() ? p.text : std::exchange(p.asRead, QString());
+                p.text = passOverDamage<QString>(reinterpret_cast<const char16_t *>(p.text.utf16()), p.text.size());
             }
+            for (qsizetype i = named; i < damage.size(); ++i)
+                if (damage[i].shown)
+                    damage[i].keptText = kept;
         }
         if (!p.rich.isEmpty()) {
             if (richText)
@@ -1468,5 +1483,27 @@ QList<QString> JobFileBlocks::read(QFile &file, qint64 start, const QList<Block>
         text.remove(0, p.fault.surplus);
         texts[l.present[k]] = std::move(text);
     }
+    if (tail.bytes > 0) {
+        if (leftovers && damage.size() == foundBefore)
+            *leftovers = tail;
+        else
+            damage.insert(tailAt, leftOverDamage(tail));
+    }
     return texts;
+}
+
+JobReadDamage JobFileBlocks::leftOverDamage(const JobFileTail &tail)
+{
+    const qint64 extra = tail.bytes;
+    const QString bytes = extra == 1 ? QStringLiteral("1 byte") : QStringLiteral("%L1 bytes").arg(extra);
+    JobReadDamage d{QStringLiteral("The file holds %1 after the last part of the job, which no part "
+                                   "of it takes (an earlier save may have left %2).")
+                        .arg(bytes, extra == 1 ? QStringLiteral("it") : QStringLiteral("them")),
+                    extra == 1 ? QStringLiteral("Saving keeps it after the job, as the file holds it.")
+                               : QStringLiteral("Saving keeps them after the job, as the file holds them."),
+                    JobReadDamage::Part::None, false, true};
+    // Never dropped by a save over their file: they may be a part whose
+    // length was lost.
+    d.tail = tail;
+    return d;
 }

@@ -72,6 +72,9 @@ public:
     // given, documents of rich text whose every unit is a byte come there
     // as those bytes, their text left empty: a job of photos is never held
     // as UTF-16.
+    // Bytes after the last block that no block takes: where every block
+    // read whole and nothing else was found, they are an older writer's
+    // leftovers and come in leftovers (when given), not in damage.
     // Bytes after the last block that have the form of a block whose
     // length the record gives as 0 (rich text, a list of cells, a costing's
     // marks) are that block, its length lost: it is read from them and
@@ -81,5 +84,9 @@ public:
     // as the file holds it (keptText). The file is read once.
     static QList<QString> read(QFile &file, qint64 start, const QList<Block> &blocks,
                                QList<JobReadDamage> &damage, QByteArray *richText = nullptr,
-                               QList<qint64> *lengths = nullptr);
+                               QList<qint64> *lengths = nullptr, JobFileTail *leftovers = nullptr);
+
+    // The bytes after the last part named as damage, kept after the job by
+    // a save over their own file.
+    static JobReadDamage leftOverDamage(const JobFileTail &tail);
 };

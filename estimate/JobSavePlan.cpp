@@ -1,5 +1,7 @@
 #include "estimate/JobSavePlan.h"
 
+#include "estimate/JobBinding.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -42,8 +44,12 @@ JobSavePlan::JobSavePlan(const State &s)
     if (!s.storeDamage.isEmpty())
         (shown ? aboutShown : m_said) << s.storeDamage;
     for (const JobReadDamage &d : s.damage) {
-        if (d.leftOver)
+        if (d.leftOver) {
+            // Written into no other file, and so not asked about there.
+            if (!JobBinding::sameFile(d.tail.file, s.target))
+                continue;
             m_after = d.tail;
+        }
         if (shown && (d.kept == JobReadDamage::Part::Documents || d.what.startsWith(QLatin1String("The documents")))) {
             if (!(d.pictureCounts && !s.storeDamage.isEmpty()))
                 aboutShown << d.what;
@@ -68,6 +74,8 @@ JobSavePlan::JobSavePlan(const State &s)
             break;
         }
     }
+    if (m_after.bytes == 0 && s.leftovers.bytes > 0 && JobBinding::sameFile(s.leftovers.file, s.target))
+        m_after = s.leftovers;
     if (!aboutShown.isEmpty())
         m_said.prepend(aboutShown.join(QLatin1Char(' ')) + QLatin1Char(' ') + documentsSaving);
     // A part held as the file held it is never written otherwise unsaid.

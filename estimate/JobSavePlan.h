@@ -30,13 +30,19 @@ public:
         bool costingKept = false;
         // A costing was typed since the open (or the last save).
         bool costingTyped = false;
+        // The file the save writes: what a file held after its parts goes
+        // back into that file only.
+        QString target;
+        // The bytes after a job read whole (JobBinding::leftoversFor).
+        JobFileTail leftovers;
     };
 
     explicit JobSavePlan(const State &state);
 
     Source documents() const { return m_documents; }
     Source costing() const { return m_costing; }
-    // What the file held after its parts, written after the job as it was.
+    // What the file held after its parts, written after the job as it was
+    // when the save writes over that file; nothing otherwise.
     const JobFileTail &after() const { return m_after; }
     // Yes to the question is needed before the Save writes.
     bool asks() const { return !m_said.isEmpty(); }

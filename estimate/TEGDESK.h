@@ -982,9 +982,9 @@ private:
     // While a job opens (mOpeningJob), the costing's own faults join its
     // damage list.
     QList<JobReadDamage> mCostingReadDamage;
-    void tellJobReadDamage(const QString &fileName, QList<JobReadDamage> damage);
+    void tellJobReadDamage(const QString &fileName, QList<JobReadDamage> damage, const JobFileTail &leftovers);
     void keepUnreadParts(QList<JobReadDamage> &damage, QString &documents, QString &costing);
-    JobSavePlan savePlan(const QByteArray &shown, bool documentsGo) const;
+    JobSavePlan savePlan(const QByteArray &shown, bool documentsGo, const QString &target) const;
     // documentsWent: the documents went into the file; left out, they stay
     // as they were, named as read, for their own job's file.
     void keepPlannedParts(const JobSavePlan &plan, bool documentsWent);

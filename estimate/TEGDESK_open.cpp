@@ -120,15 +120,18 @@ bool TEGDESK::FileOpen(const QString &FileName)
     QString quick, documents, costing;
     QByteArray documentsRtf; // documents of rich text, as their bytes
     QList<JobReadDamage> damage;
+    JobFileTail leftovers; // after a job read whole
     // Of the bytes the one read takes: a change landing during it is asked
     // about at the next Save rather than missed.
     EncodedFile::Version version;
     try {
         line = 20;
         if (current)
-            ReadJobFileStrings(FileName, record, quick, documents, costing, &damage, &documentsRtf, &version);
+            ReadJobFileStrings(FileName, record, quick, documents, costing, &damage, &documentsRtf, &leftovers,
+                               &version);
         else
-            ReadOldJobFileStrings(FileName, oldRecord, quick, documents, &damage, &documentsRtf, &version);
+            ReadOldJobFileStrings(FileName, oldRecord, quick, documents, &damage, &documentsRtf, &leftovers,
+                                  &version);
     } catch (const AppError &e) {
         // The logged line is the one message the user sees.
         LogError(e.number(),
@@ -153,7 +156,8 @@ bool TEGDESK::FileOpen(const QString &FileName)
                 d.kept = JobReadDamage::Part::Costing;
         keepUnreadParts(damage, documents, costing);
         // Documents the record lists may be among the bytes no part takes.
-        const bool leftOver = std::any_of(damage.cbegin(), damage.cend(), [](const JobReadDamage &d) { return d.leftOver; });
+        const bool leftOver = leftovers.bytes > 0
+            || std::any_of(damage.cbegin(), damage.cend(), [](const JobReadDamage &d) { return d.leftOver; });
         const bool held = !documents.isEmpty() || !documentsRtf.isEmpty() || mKeptDocuments || !leftOver;
         if (!held) {
             if (const QString listed = documentsNotHeld(current ? static_cast<const SharedBidFields &>(record)
@@ -191,7 +195,7 @@ bool TEGDESK::FileOpen(const QString &FileName)
     if (mKeptDocuments)
         mDocumentsAtOpen = Forms::get<frmRichText>()->rtbRoof->TextRTFBinaryBytes();
     damage << std::exchange(mCostingReadDamage, {});
-    tellJobReadDamage(FileName, std::move(damage));
+    tellJobReadDamage(FileName, std::move(damage), leftovers);
     // No box while the job comes in: told once it stands on screen.
     if (ckSheathing->Value() == 1)
         QTimer::singleShot(0, this, &TEGDESK::tellMissingOSBPrice);
@@ -236,10 +240,16 @@ void TEGDESK::showStore(const QString &documents, const QByteArray &documentsRtf
 
 // Named once, as the job opens; the job's Save asks before it writes over
 // what the file held.
-void TEGDESK::tellJobReadDamage(const QString &fileName, QList<JobReadDamage> damage)
+void TEGDESK::tellJobReadDamage(const QString &fileName, QList<JobReadDamage> damage, const JobFileTail &leftovers)
 {
     if (const QString marks = Forms::get<frmRichText>()->StoreMarksDamage(); !marks.isEmpty())
         damage << JobReadDamage{marks, QStringLiteral("Saving writes the documents as they show.")};
+    // Bytes after a job read whole are an older writer's, said nowhere and
+    // kept in their own file; after a damaged job they may be a part, named.
+    if (leftovers.bytes > 0 && damage.isEmpty())
+        mJob.keepLeftovers(leftovers);
+    else if (leftovers.bytes > 0)
+        damage << JobFileBlocks::leftOverDamage(leftovers);
     mJobReadDamage = damage;
     if (damage.isEmpty())
         return;

@@ -426,11 +426,13 @@ void TEGDESK::mnuSaveAs_Click()
 
 // The plan of what a save writes of a job read with damage, made from
 // the documents the store holds now (shown, as the save would write them).
-JobSavePlan TEGDESK::savePlan(const QByteArray &shown, bool documentsGo) const
+JobSavePlan TEGDESK::savePlan(const QByteArray &shown, bool documentsGo, const QString &target) const
 {
     frmRichText *writer = Forms::get<frmRichText>();
     JobSavePlan::State s;
     s.damage = mJobReadDamage;
+    s.target = target;
+    s.leftovers = mJob.leftoversFor(target);
     // Documents left out of the file are not written, damaged or whole.
     if (!documentsGo) {
         s.damage.removeIf(aboutDocuments);
@@ -579,7 +581,7 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
         // to the plan's own words: No leaves the file as it is.
         if (mKeptCosting)
             commitCostingEditors();
-        const JobSavePlan plan = savePlan(shown, *documentsGo);
+        const JobSavePlan plan = savePlan(shown, *documentsGo, target);
         if (plan.asks()) {
             if (MsgBox(plan.question(mJob.readFile(), target),
                        MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation | MsgBoxStyle::vbDefaultButton2, App::Title())

@@ -412,7 +412,8 @@ public:
     // their limits, so that nothing is allocated for a length the file
     // cannot have.
     QList<QString> blocks(qint64 start, const QList<JobFileBlocks::Block> &blocks, QList<JobReadDamage> *damage,
-                          QByteArray *documentsRtf, QList<qint64> *lengths = nullptr)
+                          QByteArray *documentsRtf, QList<qint64> *lengths = nullptr,
+                          JobFileTail *leftovers = nullptr)
     {
         for (const JobFileBlocks::Block &b : blocks)
             if (b.stated < 0 || b.stated > b.most)
@@ -425,7 +426,7 @@ public:
                           .arg(b.lengthAt + 4)
                           .arg(b.most));
         QList<JobReadDamage> found;
-        QList<QString> texts = JobFileBlocks::read(m_file, start, blocks, found, documentsRtf, lengths);
+        QList<QString> texts = JobFileBlocks::read(m_file, start, blocks, found, documentsRtf, lengths, leftovers);
         if (damage)
             *damage = std::move(found);
         return texts;
@@ -719,8 +720,10 @@ void lostSector(const QByteArray &record, BidRecord &rec, const QList<qint64> &l
 
 void ReadJobFileStrings(const QString &fileName, BidRecord &record, QString &quickBidText,
                         QString &documentsText, QString &costingText, QList<JobReadDamage> *damage,
-                        QByteArray *documentsRtf, EncodedFile::Version *version)
+                        QByteArray *documentsRtf, JobFileTail *leftovers, EncodedFile::Version *version)
 {
+    if (leftovers)
+        *leftovers = {};
     if (documentsRtf)
         documentsRtf->clear();
     JobFileReader file(fileName);
@@ -733,7 +736,7 @@ void ReadJobFileStrings(const QString &fileName, BidRecord &record, QString &qui
     QList<QString> texts = file.blocks(BidRecord::Size, {documentsBlock(rec.DocumentsLength, 3040),
                                                           quickBidBlock(rec.QuickBidLength, 3044),
                                                           costingBlock(rec.CostingLength, 3048)},
-                                       &found, documentsRtf, &lengths);
+                                       &found, documentsRtf, &lengths, leftovers);
     if (lengths[0] != 0)
         documents = std::move(texts[0]);
     if (lengths[1] != 0)
@@ -743,6 +746,9 @@ void ReadJobFileStrings(const QString &fileName, BidRecord &record, QString &qui
     lostSector(bytes, rec, lengths, costing, found);
     if (version)
         *version = file.version();
+    // A record read with damage makes them named as any damage's.
+    if (leftovers && leftovers->bytes > 0 && !found.isEmpty())
+        found << JobFileBlocks::leftOverDamage(std::exchange(*leftovers, {}));
     if (damage)
         *damage = std::move(found);
     record = std::move(rec);
@@ -753,8 +759,10 @@ void ReadJobFileStrings(const QString &fileName, BidRecord &record, QString &qui
 
 void ReadOldJobFileStrings(const QString &fileName, OldBidRecord &record, QString &quickBidText,
                            QString &documentsText, QList<JobReadDamage> *damage, QByteArray *documentsRtf,
-                           EncodedFile::Version *version)
+                           JobFileTail *leftovers, EncodedFile::Version *version)
 {
+    if (leftovers)
+        *leftovers = {};
     if (documentsRtf)
         documentsRtf->clear();
     JobFileReader file(fileName);
@@ -769,7 +777,7 @@ void ReadOldJobFileStrings(const QString &fileName, OldBidRecord &record, QStrin
         if (rec.QuickBidLength >= 0)
             blocks << quickBidBlock(rec.QuickBidLength, 2452);
     }
-    QList<QString> texts = file.blocks(OldBidRecord::Size, blocks, damage, documentsRtf);
+    QList<QString> texts = file.blocks(OldBidRecord::Size, blocks, damage, documentsRtf, nullptr, leftovers);
     QString documents = texts.value(0), quick = texts.value(1);
     if (version)
         *version = file.version();

@@ -203,19 +203,23 @@ void WriteJobFileRichText(const QString &fileName, BidRecord &record, const QStr
 // is read as well as it can be and added to damage.
 // Where documentsRtf is given, documents of rich text come there as its
 // bytes and documentsText stays empty (JobFileBlocks::read).
+// Where leftovers is given, bytes after a job read with no damage come
+// there (an older writer's, no part of the job) rather than in damage.
 // Where version is given, it gets the version of the bytes read: the
 // stat of the open file before the first of them, and their digest, taken
 // as they are read (what the reading passed over is read for it at the end).
 void ReadJobFileStrings(const QString &fileName, BidRecord &record, QString &quickBidText,
                         QString &documentsText, QString &costingText, QList<JobReadDamage> *damage = nullptr,
-                        QByteArray *documentsRtf = nullptr, EncodedFile::Version *version = nullptr);
+                        QByteArray *documentsRtf = nullptr, JobFileTail *leftovers = nullptr,
+                        EncodedFile::Version *version = nullptr);
 
 // Reads an older-layout file. An absent block gives an empty text; a
 // negative length ends the block reading there (the later blocks stay
 // empty); a short file and damage as for the current layout.
 void ReadOldJobFileStrings(const QString &fileName, OldBidRecord &record, QString &quickBidText,
                            QString &documentsText, QList<JobReadDamage> *damage = nullptr,
-                           QByteArray *documentsRtf = nullptr, EncodedFile::Version *version = nullptr);
+                           QByteArray *documentsRtf = nullptr, JobFileTail *leftovers = nullptr,
+                           EncodedFile::Version *version = nullptr);
 
 } // namespace basRtfRandom
 

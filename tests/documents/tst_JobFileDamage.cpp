@@ -354,17 +354,16 @@ void tst_JobFileDamage::damagedPartIsNamedAndKept()
     if (!(kept && part == Costing))
         QCOMPARE(costing.count(QLatin1String("DATAEND")), costing.count(QLatin1String("||DATASTART:")));
 
+    // What a grown mark left after the last part Yes keeps there.
+    if (prompt.contains(QLatin1String("after the last part")))
+        QVERIFY(saved.endsWith(bytes.right(bytes.size() - correct.size())));
     // Opened again: a part kept as the file held it is named again, and
-    // so is a control character the list showed in a cell and Yes wrote,
-    // and what a grown mark left after the last part, which Yes keeps there;
-    // nothing else is.
-    const bool tail = prompt.contains(QLatin1String("after the last part"));
-    const bool stillThere = kept || damage.contains(QLatin1String("0x08")) || tail;
+    // so is a control character the list showed in a cell and Yes wrote;
+    // nothing else is (what a grown mark left follows a whole job now).
+    const bool stillThere = kept || damage.contains(QLatin1String("0x08"));
     const QList<AskedBox> again = openInAFreshRun(jobPath());
     QCOMPARE(again.size(), stillThere ? 1 : 0);
-    if (tail)
-        QVERIFY2(again[0].prompt.contains(QLatin1String("after the last part")), qPrintable(again[0].prompt));
-    else if (stillThere)
+    if (stillThere)
         QVERIFY2(again[0].prompt.contains(kNames[part]) && (kept || again[0].prompt.contains(said)),
                  qPrintable(again[0].prompt));
 }

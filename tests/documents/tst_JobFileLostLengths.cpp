@@ -294,7 +294,8 @@ void tst_JobFileLostLengths::documentsNotOfTheirFormAreKept()
 // were lost (the documents' start changed) are kept after the job by the
 // save, as the open says: documents the record lists as stored that are
 // among them are not listed as stored meanwhile, and the save writes the
-// record without them.
+// record without them. Opened again, the job reads whole: the bytes after
+// it are an older writer's, said nowhere and still kept.
 void tst_JobFileLostLengths::documentsNotHeldAreNotListed()
 {
     const QByteArray correct = madeJob();
@@ -319,10 +320,15 @@ void tst_JobFileLostLengths::documentsNotHeldAreNotListed()
              qPrintable(boxes.asked()[0].prompt));
     // The bytes no part took are still there, after the job, and named.
     QVERIFY(fileBytes(jobPath()).endsWith(bytes.mid(BidRecord::Size)));
-    const QList<AskedBox> again = openInAFreshRun(jobPath());
-    QCOMPARE(again.size(), 1);
-    QVERIFY2(again[0].prompt.contains(QLatin1String("after the last part of the job")), qPrintable(again[0].prompt));
+    const QByteArray saved = fileBytes(jobPath());
+    QCOMPARE(openInAFreshRun(jobPath()).size(), 0);
     QVERIFY(!gLetterSaved && !gProposalSaved);
+    {
+        ScriptedMessageBoxes none;
+        QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuSave"));
+        QCOMPARE(none.asked().size(), 0);
+    }
+    QCOMPARE(fileBytes(jobPath()), saved);
 }
 
 void tst_JobFileLostLengths::sectorOverAJobWithoutDocuments_data()

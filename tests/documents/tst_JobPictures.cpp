@@ -569,7 +569,7 @@ void tst_JobPictures::damagedJobFile_data()
     enum { Shown, Whole, AsRead };
     QTest::newRow("undamaged, Save") << QString() << QString() << int(Whole);
     const QString docs = QStringLiteral("The documents hold "), quick = QStringLiteral("The quick-bid list holds "),
-                  costing = QStringLiteral("The costing holds "), after = QStringLiteral(" after the last part of the job");
+                  costing = QStringLiteral("The costing holds ");
     const QList<std::tuple<const char *, QString, int>> damages{
         {"a byte put into the letter", docs, Whole},
         {"a byte taken from the letter", docs, Whole},
@@ -583,8 +583,9 @@ void tst_JobPictures::damagedJobFile_data()
         // The documents unchanged since the open are written as read.
         {"a zeroed 4 KB page", QStringLiteral(" zero characters outside their pictures"), AsRead},
         {"a 1 MiB line in the letter", docs, Shown},
-        // Never dropped: they may be a part whose length was lost.
-        {"3 MB of rows after the last block", after, AsRead},
+        // An older writer's, after a job read whole: said nowhere, and a
+        // save over their own file keeps them.
+        {"3 MB of rows after the last block", QString(), AsRead},
         {"the documents' length one more", docs, Whole},
         {"the quick-bid list's length one less", quick, Whole},
         {"the costing's length one more", costing, Whole},
@@ -606,6 +607,7 @@ void tst_JobPictures::damagedJobFile()
     QFETCH(QString, said);
     QFETCH(int, yesWrites);
     const bool whole = yesWrites == 1;
+    const bool named = !said.isEmpty();
     const QString action = QString::fromLatin1(QTest::currentDataTag()).section(QStringLiteral(", "), -1);
     static QByteArray correct; // made once, as a user makes it
     if (correct.isEmpty()) {
@@ -648,7 +650,7 @@ void tst_JobPictures::damagedJobFile()
     const QList<AskedBox> atOpen = openInAFreshRun(jobPath());
     TEGDESK *desk = Forms::get<TEGDESK>();
     QCOMPARE(desk->txtLname->Text(), QStringLiteral("Delgado"));
-    if (damage.isEmpty()) {
+    if (!named) {
         QCOMPARE(atOpen.size(), 0);
     } else {
         QCOMPARE(atOpen.size(), 1);
@@ -665,8 +667,8 @@ void tst_JobPictures::damagedJobFile()
     {
         ScriptedMessageBoxes boxes({yes ? MsgBoxResult::Yes : MsgBoxResult::No});
         QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuSave"));
-        QCOMPARE(boxes.asked().size(), damage.isEmpty() ? 0 : 1);
-        if (!damage.isEmpty()) {
+        QCOMPARE(boxes.asked().size(), named ? 1 : 0);
+        if (named) {
             const AskedBox &asked = boxes.asked()[0];
             QVERIFY2(asked.prompt.startsWith(
                          QStringLiteral("The job \"%1\" cannot be saved as it was read.\r\n").arg(jobPath()))
@@ -690,8 +692,9 @@ void tst_JobPictures::damagedJobFile()
         QVERIFY(saved == bytes);
         // Still damaged: named again.
         const QList<AskedBox> again = openInAFreshRun(jobPath());
-        QCOMPARE(again.size(), 1);
-        QVERIFY2(again[0].prompt.contains(said), qPrintable(again[0].prompt));
+        QCOMPARE(again.size(), named ? 1 : 0);
+        if (named)
+            QVERIFY2(again[0].prompt.contains(said), qPrintable(again[0].prompt));
         return;
     }
     // Written as it showed: the file reads whole, the blocks the damage did

@@ -309,16 +309,15 @@ void tst_TEGDESK_changedElsewhere::changeLandingWhileTheSavesOtherQuestionIsOpen
     QTest::newRow("Yes") << true;
 }
 
-// A job read with bytes after its end: its Save first asks whether to
-// write it without them. While that question is open, the other copy
+// A job read with documents that are not rich text: its Save first asks
+// whether to write it so. While that question is open, the other copy
 // saves the job; Yes there, and the changed file is asked about next.
 void tst_TEGDESK_changedElsewhere::changeLandingWhileTheSavesOtherQuestionIsOpen()
 {
     QFETCH(bool, yes);
     const QString path = job(kJob);
     basRtfRandom::BidRecord r = ableRecord();
-    basRtfRandom::WriteJobFileStrings(path, r, QString(), QString(), QString());
-    putFile(path, fileBytes(path) + "tail");
+    basRtfRandom::WriteJobFileStrings(path, r, QString(), QStringLiteral("plain words"), QString());
     TEGDESK *w = start();
     {
         ScriptedMessageBoxes told;
@@ -353,7 +352,6 @@ void tst_TEGDESK_changedElsewhere::changeLandingWhileTheSavesOtherQuestionIsOpen
     const basRtfRandom::BidRecord written = recordOf(path);
     QCOMPARE(text(written.City), QStringLiteral("Boise"));
     QCOMPARE(text(written.Notes), QString());
-    QVERIFY(!fileBytes(path).endsWith("tail"));
 }
 
 void tst_TEGDESK_changedElsewhere::recentFilesAreMerged_data()

@@ -689,15 +689,12 @@ void tst_TEGDESK_file::olderJobOpensAndSavesInTheCurrentLayout()
 
     TEGDESK *w = desk();
     {
-        // The tail an earlier save left is named; the job opens whole.
+        // The tail an older save left after a whole job is no damage.
         ScriptedMessageBoxes boxes;
         QVERIFY(w->FileOpen(path));
-        QCOMPARE(boxes.asked().size(), 1);
-        QVERIFY2(boxes.asked()[0].prompt.contains(
-                     QStringLiteral("The file holds 4 bytes after the last part of the job, which no part of it takes")),
-                 qPrintable(boxes.asked()[0].prompt));
+        QCOMPARE(boxes.asked().size(), 0);
     }
-    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+    ScriptedMessageBoxes boxes;
     QCOMPARE(w->txtLname->Text(), QStringLiteral("O'Hara"));
     QCOMPARE(w->txtPlanNumber->Text(), QStringLiteral("C3"));
     QCOMPARE(w->Grid->TextMatrix(10, 2), QStringLiteral("20.00"));
@@ -710,17 +707,18 @@ void tst_TEGDESK_file::olderJobOpensAndSavesInTheCurrentLayout()
     QVERIFY(Forms::get<frmRichText>()->rtbRoof->Text().contains("old proposal"));
     QVERIFY(!w->mIsDirty);
 
+    // Saved in the current layout under the customer's name: another file,
+    // which is never given the old file's tail.
     w->mnuSave();
-    QCOMPARE(boxes.asked().size(), 1);
-    QVERIFY(boxes.asked()[0].prompt.endsWith(QStringLiteral("Saving keeps them after the job, as the file holds them.\r\n\r\nSave the job anyway?")));
+    QCOMPARE(boxes.asked().size(), 0);
     const QByteArray saved = fileBytes(root() + "/O'Hara Plan C3, 88 Pine Ave.bid");
     QCOMPARE(saved.left(2), QByteArray("10"));
     QCOMPARE(saved.mid(2, 25), padded("O'Hara", 25));
     QCOMPARE(saved.mid(522, 8), le64(200000));
     QCOMPARE(saved.size(), 3052 + 2 * qFromLittleEndian<qint32>(saved.constData() + 3040)
                                + 2 * qFromLittleEndian<qint32>(saved.constData() + 3044)
-                               + 2 * qFromLittleEndian<qint32>(saved.constData() + 3048) + 4);
-    QVERIFY(saved.endsWith("tail"));
+                               + 2 * qFromLittleEndian<qint32>(saved.constData() + 3048));
+    QVERIFY(!saved.endsWith("tail"));
 }
 
 void tst_TEGDESK_file::damagedFilesChangeNothing_data()
