@@ -243,16 +243,7 @@ QList<QByteArray> picturesOf(const rtf::Document &d)
             if (r.isPicture)
                 out << r.picture.data;
     };
-    for (const rtf::Block &b : d.blocks) {
-        if (!b.isTable) {
-            take(b.paragraph);
-            continue;
-        }
-        for (const rtf::Row &row : b.table.rows)
-            for (const QList<rtf::Paragraph> &cell : row.cells)
-                for (const rtf::Paragraph &p : cell)
-                    take(p);
-    }
+    rtf::forEachParagraph(d, take);
     return out;
 }
 
@@ -348,16 +339,7 @@ QList<frmRichText::HeldDocument> frmRichText::DocumentsHeldIn(const QByteArray &
         }
         text += QStringLiteral("\r\n");
     };
-    for (const rtf::Block &b : d.blocks) {
-        if (!b.isTable) {
-            add(b.paragraph);
-            continue;
-        }
-        for (const rtf::Row &row : b.table.rows)
-            for (const QList<rtf::Paragraph> &cell : row.cells)
-                for (const rtf::Paragraph &p : cell)
-                    add(p);
-    }
+    rtf::forEachParagraph(d, add);
     for (const StoreSection &s : kStore) {
         if (!sectionHolds(text, s))
             continue;

@@ -285,16 +285,7 @@ void HtmlEditor::insertRichText(const QByteArray &rich)
                                 std::max(1, int(twips.height() / rtf::kTwipsPerPixel))));
         }
     };
-    for (const rtf::Block &b : copied.blocks) {
-        if (!b.isTable) {
-            paragraph(b.paragraph);
-            continue;
-        }
-        for (const rtf::Row &row : b.table.rows)
-            for (const QList<rtf::Paragraph> &cell : row.cells)
-                for (const rtf::Paragraph &p : cell)
-                    paragraph(p);
-    }
+    rtf::forEachParagraph(copied, paragraph);
     cursor.endEditBlock();
     setTextCursor(cursor);
 }

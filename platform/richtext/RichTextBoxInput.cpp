@@ -88,16 +88,7 @@ qint64 pictureBytesOf(const rtf::Paragraph &p)
 template <class PerParagraph> qint64 sumOf(const rtf::Document &d, PerParagraph per)
 {
     qint64 n = 0;
-    for (const rtf::Block &b : d.blocks) {
-        if (!b.isTable) {
-            n += per(b.paragraph);
-            continue;
-        }
-        for (const rtf::Row &row : b.table.rows)
-            for (const QList<rtf::Paragraph> &cell : row.cells)
-                for (const rtf::Paragraph &p : cell)
-                    n += per(p);
-    }
+    rtf::forEachParagraph(d, [&](const rtf::Paragraph &p) { n += per(p); });
     return n;
 }
 

@@ -127,6 +127,21 @@ struct Document {
 
 constexpr char16_t kPictureChar = 0xFFFC;
 
+// Calls each with every paragraph of d in order, a table's cell by cell.
+template <class Each> void forEachParagraph(const Document &d, Each &&each)
+{
+    for (const Block &b : d.blocks) {
+        if (!b.isTable) {
+            each(b.paragraph);
+            continue;
+        }
+        for (const Row &row : b.table.rows)
+            for (const QList<Paragraph> &cell : row.cells)
+                for (const Paragraph &p : cell)
+                    each(p);
+    }
+}
+
 bool isSymbolFont(const QString &name);
 
 // What is wrong with a damaged count, and what the reading made of it.
