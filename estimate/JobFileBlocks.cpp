@@ -58,6 +58,8 @@ QList<QString> JobFileBlocks::read(QFile &file, qint64 start, const QList<Block>
     int damaged = -1;
     if (!l.soundUpTo(n) && extra != 0 && extra >= -kMostShift && extra <= kMostShift)
         damaged = JobFileDamage::placeAroundDamage(file, start, blocks, l);
+    else if (extra > 0 && extra <= kMostShift)
+        damaged = JobFileDamage::lastListCutShort(file, blocks, l);
     // Cut inside its last block, which still reads as its kind: that block
     // is named, read as far as the file holds it; cut further, the file is
     // refused, naming where.

@@ -1,6 +1,7 @@
 #include "estimate/JobFileDamage.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace JobFileDamage {
 
@@ -55,7 +56,44 @@ QString formOf(const Block &b, bool byPlace)
     return QStringLiteral("a costing, its marks in place");
 }
 
+// Whether a list's rows all hold as many cells (a CR after the last row
+// aside) and it ends as a list ends.
+bool listWhole(const Placed &p)
+{
+    if (!endFits(Kind::List, p))
+        return false;
+    qsizetype cells = -1, tabs = 0;
+    for (qsizetype i = 0; i < p.text.size(); ++i) {
+        const QChar c = p.text[i];
+        if (c == u'\t') {
+            ++tabs;
+        } else if (c == u'\r') {
+            if (cells >= 0 && tabs != cells)
+                return false;
+            cells = std::exchange(tabs, 0);
+        }
+    }
+    return cells < 0 || tabs == cells || (tabs == 0 && p.text.endsWith(u'\r'));
+}
+
 } // namespace
+
+int lastListCutShort(QIODevice &file, const QList<Block> &blocks, Layout &l)
+{
+    const int k = int(l.present.size()) - 1;
+    if (k < 0 || l.extra <= 0 || !l.soundUpTo(k + 1))
+        return -1;
+    const Block &b = blocks[l.present[k]];
+    const qint64 bytes = file.size() - l.from[k];
+    if (b.kind != Kind::List || bytes > 2 * b.most + 1 || listWhole(l.placed[k]))
+        return -1;
+    Placed all = place(file, l.from[k], bytes, b);
+    all.whole = true;
+    if (!all.sound() || !listWhole(all))
+        return -1;
+    l.placed[k] = std::move(all);
+    return k;
+}
 
 int placeAroundDamage(QIODevice &file, qint64 start, const QList<Block> &blocks, Layout &l)
 {

@@ -18,6 +18,12 @@ using JobFileParts::Layout;
 // placed.
 int placeAroundDamage(QIODevice &file, qint64 start, const QList<Block> &blocks, Layout &l);
 
+// The last block a list whose length the record gives short: as given it
+// ends in a cut row, and with the bytes after it every row is whole. Gives
+// its place in l.present, read to the file's end, -1 when not so: bytes
+// after a whole list are an older writer's, never the list's.
+int lastListCutShort(QIODevice &file, const QList<Block> &blocks, Layout &l);
+
 // The faults a block was read with; text: the block as read.
 void nameFaults(const Block &b, const JobFileParts::Fault &f, const QString &text, QList<JobReadDamage> &damage);
 

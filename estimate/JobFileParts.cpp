@@ -112,8 +112,9 @@ bool startsAsSegment(const QString &t)
 
 // A costing row's end that a control character took the place of: in a
 // segment's row with more cells than its other rows, the control character
-// after as many TABs as they have. Each is put back as a CR, so that no row
-// runs into the next; gives how many, and the first's place and unit.
+// after as many TABs as they have, or the TAB after them where the row has
+// the cells of whole rows. Each is put back as a CR, so that no row runs
+// into the next; gives how many, and the first's place and unit.
 Count rowEndsBack(QString &t)
 {
     Count back;
@@ -150,6 +151,18 @@ Count rowEndsBack(QString &t)
         if (most < 2)
             continue;
         for (const auto &[r, e] : rows) {
+            // Rows joined by a TAB where a row end was: every row has as
+            // many cells, so each (usual + 1)th TAB of such a row is one.
+            const qsizetype rowTabs = QStringView(t).sliced(r, e - r).count(u'\t');
+            if (rowTabs > usual && (rowTabs + 1) % (usual + 1) == 0) {
+                qsizetype tabs = 0;
+                for (qsizetype i = r; i < e; ++i)
+                    if (t[i] == u'\t' && ++tabs % (usual + 1) == 0) {
+                        back.mark(i, u'\t');
+                        t[i] = u'\r';
+                    }
+                continue;
+            }
             qsizetype tabs = 0;
             for (qsizetype i = r; i < e; ++i) {
                 const char16_t c = t[i].unicode();
