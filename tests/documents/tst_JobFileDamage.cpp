@@ -129,6 +129,10 @@ QByteArray damaged(QByteArray job, const QString &damage)
         const qint64 tab = job.indexOf(utf16le(QStringLiteral("\t")), p[1].first);
         return job.replace(tab, 2, utf16le(QStringLiteral("\x08")));
     }
+    if (damage == QLatin1String("a costing row's end turned into a TAB")) {
+        const qint64 cr = job.indexOf(utf16le(QStringLiteral("\r")), costing);
+        return job.replace(cr, 2, utf16le(QStringLiteral("\t")));
+    }
     if (damage.startsWith(QLatin1String("cut by ")))
         return job.left(job.size() - damage.mid(7, 1).toInt());
     qFatal("no such damage");
@@ -277,6 +281,10 @@ void tst_JobFileDamage::damagedPartIsNamedAndKept_data()
     QTest::newRow("quick-bid list's first TAB turned into 0x08")
         << QStringLiteral("quick-bid list's first TAB turned into 0x08") << int(QuickBid)
         << QStringLiteral("1 control character in its rows, the first (0x08) in row 1") << false;
+    // Two rows read as one would lose the second at the next save.
+    QTest::newRow("a costing row's end turned into a TAB")
+        << QStringLiteral("a costing row's end turned into a TAB") << int(Costing)
+        << QStringLiteral("The costing holds 1 row end changed to a control character, the first (0x09)") << false;
 }
 
 void tst_JobFileDamage::damagedPartIsNamedAndKept()
@@ -339,7 +347,7 @@ void tst_JobFileDamage::damagedPartIsNamedAndKept()
     // A length or a mark the reader put back in place: the part is written
     // as it was before the damage.
     if (damage.startsWith(QLatin1String("documents' length")) || damage.startsWith(QLatin1String("costing's end mark"))
-        || damage.startsWith(QLatin1String("a digit gained")))
+        || damage.startsWith(QLatin1String("a digit gained")) || damage.contains(QLatin1String("row's end")))
         QCOMPARE(partBytes(saved, part), partBytes(correct, part));
     if (kept) {
         const auto [from, to] = parts(correct)[part];

@@ -45,6 +45,8 @@ private slots:
     void correctJobsReadWithoutDamage();
     void damagedBlocksReadInOnePass_data();
     void damagedBlocksReadInOnePass();
+    void listLengthShortIsMended_data();
+    void listLengthShortIsMended();
 
 private:
     TempFolder m_dir;
@@ -879,6 +881,67 @@ void tst_basRtfRandom::damagedBlocksReadInOnePass()
     const auto kept = std::find_if(found.cbegin(), found.cend(), [](const JobReadDamage &x) { return x.shown; });
     if (error == 0)
         QCOMPARE(kept != found.cend() ? kept->keptText.size() : d.size(), docs.size());
+}
+
+void tst_basRtfRandom::listLengthShortIsMended_data()
+{
+    QTest::addColumn<bool>("older");
+    QTest::addColumn<int>("shortBy");   // characters the record's length leaves out of the quick-bid list
+    QTest::addColumn<QString>("after"); // what an older save left after the job
+    QTest::newRow("older layout, 100 short") << true << 100 << QString();
+    QTest::newRow("current layout, 100 short") << false << 100 << QString();
+    // Rows of a longer save after a whole list are no part of it.
+    QTest::newRow("older layout, a longer save's last row after a whole list")
+        << true << 0 << QStringLiteral("\r\t\tTotal\t$410.00");
+}
+
+// A quick-bid list whose length the record gives short is read to its end
+// and named, as its last row and total are cut; bytes after a whole list
+// stay what an older save left.
+void tst_basRtfRandom::listLengthShortIsMended()
+{
+    QFETCH(bool, older);
+    QFETCH(int, shortBy);
+    QFETCH(QString, after);
+    const QString docs = QStringLiteral("{\\rtf1 Dear Rosa\\par\r\n}\r\n");
+    const QString quick = QStringLiteral("Tear-off\t12\t$25.00\t$300.00\rFelt\t5\t$17.00\t$85.00\rDrip edge\t8\t$0.00\t"
+                                         "$0.00\rVents\t2\t$0.00\t$0.00\rPermit\t1\t$0.00\t$0.00\r\t\tTotal\t$385.00");
+    const QString costing = QStringLiteral("000004||DATASTART:a\tb\r:DATAEND||");
+    const QString path = m_dir.filePath("Short.bid");
+    QString q, d, c;
+    QList<JobReadDamage> found;
+    JobFileTail leftovers;
+    if (older) {
+        Image m(2456);
+        m.text(0, 25, "Delgado");
+        m.i32(2448, qint32(docs.size()));
+        m.i32(2452, qint32(quick.size() - shortBy));
+        putFile(path, m.b + utf16le(docs) + utf16le(quick) + utf16le(after));
+        OldBidRecord r;
+        ReadOldJobFileStrings(path, r, q, d, &found, nullptr, &leftovers);
+    } else {
+        BidRecord r;
+        r.LayoutMark = "10";
+        WriteJobFileStrings(path, r, quick, docs, costing);
+        QByteArray bytes = fileBytes(path);
+        qToLittleEndian<qint32>(qint32(quick.size() - shortBy), bytes.data() + 3044);
+        putFile(path, bytes + utf16le(after));
+        ReadJobFileStrings(path, r, q, d, c, &found, nullptr, &leftovers);
+        QCOMPARE(c, costing);
+    }
+    QCOMPARE(d, docs);
+    QCOMPARE(q, quick);
+    if (shortBy > 0) {
+        QCOMPARE(found.size(), 1);
+        QVERIFY2(found[0].what.startsWith(QStringLiteral("The quick-bid list holds %L1 bytes where the record gives %L2")
+                                              .arg(2 * quick.size())
+                                              .arg(2 * (quick.size() - shortBy))),
+                 qPrintable(found[0].what));
+        QCOMPARE(leftovers.bytes, qint64(0));
+    } else {
+        QCOMPARE(found, QList<JobReadDamage>());
+        QCOMPARE(leftovers.bytes, qint64(2 * after.size()));
+    }
 }
 
 void tst_basRtfRandom::lostLengthsReadTheFileOnce_data()

@@ -42,7 +42,7 @@ const Allowed kAllowed[] = {
     {"platform/richtext/RtfPicture.cpp", "buf.open(QIODevice::WriteOnly)", "a buffer in memory"},
     {"mail/HtmlEditor.cpp", "buffer.open(QIODevice::WriteOnly)", "a buffer in memory"},
     {"ui/basPicPrev.cpp", "buffer.open(QIODevice::ReadOnly)", "a buffer in memory"},
-    {"estimate/JobFileBlocks.cpp", "read.open(QIODevice::ReadOnly)", "a buffer in memory: the job as read once"},
+    {"estimate/JobFileLostLengths.cpp", "read.open(QIODevice::ReadOnly)", "a buffer in memory: the job as read once"},
     {"capture/Grabpane.cpp", "picture.open(QIODevice::WriteOnly)", "a buffer in memory"},
     {"capture/Grabpane.cpp", "!file.open() || !file.write(bytes)",
      "the program's one writer: a new copy beside the picture, after the check of every open"},
