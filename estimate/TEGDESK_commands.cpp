@@ -409,8 +409,12 @@ void TEGDESK::PutButtonsBottomRow()
             GridTotalPrice->setRow(9);
             GridTotalPrice->setCol(2 + i);
             ClikpadButton *b = cmdBottomRow[i];
-            place(b, GridTotalPrice->CellLeft() - 25, Top(GridTotalPrice) + GridTotalPrice->CellTop() - 10,
-                  GridTotalPrice->CellWidth() - 20, GridTotalPrice->CellHeight());
+            const QRect cell(GridTotalPrice->CellLeft(), GridTotalPrice->CellTop(), GridTotalPrice->CellWidth(),
+                             GridTotalPrice->CellHeight());
+            const QRect at = 2 + i < g->Cols() - 1
+                ? MoneyColumns::buttonBesideText(g, cell)
+                : QRect(cell.x() - 25, Top(g) + cell.y() - 10, cell.width() - 20, cell.height());
+            place(b, at.x(), at.y(), at.width(), at.height());
             b->show();
             b->raise();
         }

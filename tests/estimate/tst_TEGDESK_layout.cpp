@@ -304,9 +304,10 @@ void tst_TEGDESK_layout::largestWorksheetFiguresShowWholeInThePricePanel_data()
     // its cap; on 9,999,999.99 squares, a job of twelve digits and more.
     for (const QSize screen : {QSize(1024, 768), QSize(1024, 640)}) {
         const QByteArray at = QByteArray::number(screen.width()) + 'x' + QByteArray::number(screen.height());
-        // The narrower window of the two has no room for every column.
-        QTest::newRow(at + " twelve digits") << screen << "16666.66" << 5 << false;
-        QTest::newRow(at + " every entry at its cap") << screen << "9999999.99" << 8 << (screen.height() == 768);
+        // Squares at their cap beside each column's arrow leave no room for
+        // every column on a screen this wide.
+        QTest::newRow(at + " twelve digits") << screen << "16666.66" << 5 << true;
+        QTest::newRow(at + " every entry at its cap") << screen << "9999999.99" << 8 << true;
     }
 }
 
