@@ -215,9 +215,6 @@ public:
     void txtProfit_Change();
     void PutButtonsBottomRow();
     QRect bottomRowButtonAt(const QRect &cell, bool squares) const;
-    // Twips: a copy button's width and its distance from its cell's lines.
-    static constexpr int kBottomRowButtonWidth = 330;
-    static constexpr int kBottomRowButtonInset = 15;
     void SetToolTipsBottomRow();
     void cmdBottomRow_Click(int Index);
 

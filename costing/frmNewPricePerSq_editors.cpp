@@ -385,21 +385,17 @@ void frmNewPricePerSq::txtProfit_Change()
 
 // ---- copy buttons ----------------------------------------------------------------
 
-// Over a squares cell a button keeps to the cell's left end, inside the grid
-// lines and no wider than its arrow needs: the squares typed show at the
-// cell's right end, which also takes the click that types them, and the
-// columns fit that room (fitTotalPriceColumns). The free column's row holds
-// its sum, not squares: its button lies over the cell as designed, the
-// cell's left less 25 twips without the grid's own left, 10 twips up and 20
-// twips narrower. Either is cut to its own cell.
+// Over a squares cell a button keeps beside the squares
+// (MoneyColumns::buttonBesideText), and the columns fit that room
+// (fitTotalPriceColumns). The free column's row holds its sum, not squares:
+// its button lies over the cell as designed, the cell's left less 25 twips
+// without the grid's own left, 10 twips up and 20 twips narrower, cut to its
+// own cell.
 QRect frmNewPricePerSq::bottomRowButtonAt(const QRect &cell, bool squares) const
 {
-    const QRect at = squares ? QRect(Left(GridTotalPrice) + cell.x() + kBottomRowButtonInset,
-                                     Top(GridTotalPrice) + cell.y() + kBottomRowButtonInset,
-                                     std::min(kBottomRowButtonWidth, cell.width() / 2),
-                                     cell.height() - 2 * kBottomRowButtonInset)
-                             : QRect(cell.x() - 25, Top(GridTotalPrice) + cell.y() - 10, cell.width() - 20,
-                                     cell.height());
+    if (squares)
+        return MoneyColumns::buttonBesideText(GridTotalPrice, cell);
+    const QRect at(cell.x() - 25, Top(GridTotalPrice) + cell.y() - 10, cell.width() - 20, cell.height());
     return at & cell.translated(Left(GridTotalPrice), Top(GridTotalPrice));
 }
 
@@ -408,6 +404,8 @@ void frmNewPricePerSq::PutButtonsBottomRow()
     int line = 0;
     try {
         line = 10;
+        // The squares at their cells' right ends, beside the buttons.
+        MoneyColumns::alignBesideButtons(GridTotalPrice, 9, 2, GridTotalPrice->Cols() - 1);
         GridTotalPrice->setCol(1);
         for (int i = 0; i <= 8; ++i) {
             line = 20;
@@ -417,9 +415,6 @@ void frmNewPricePerSq::PutButtonsBottomRow()
             GridTotalPrice->setRow(9);
             GridTotalPrice->setCol(i + 2);
             const bool squares = i + 2 < GridTotalPrice->Cols() - 1;
-            // The squares at the cell's right end, beside the button.
-            if (squares)
-                GridTotalPrice->setCellAlignment(FlexGridModel::RightCenter);
             line = 40;
             ClikpadButton *b = cmdBottomRow[i];
             const QRect at = bottomRowButtonAt(QRect(GridTotalPrice->CellLeft(), GridTotalPrice->CellTop(),

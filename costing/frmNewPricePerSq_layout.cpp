@@ -897,9 +897,7 @@ void frmNewPricePerSq::fitTotalPriceColumns()
         return;
     if (mTotalDesignGridWidth == 0)
         mTotalDesignGridWidth = Width(g);
-    mTotalColumns.fit(g, 2, [free = g->Cols() - 1](int row, int col) {
-        return row == 9 && col < free ? kBottomRowButtonInset + kBottomRowButtonWidth : 0;
-    });
+    mTotalColumns.fit(g, 2, MoneyColumns::roomBesideButtons(9, g->Cols() - 1));
     // The grid widens up to the window's right edge, then scrolls.
     int content = 0;
     for (int c = 0; c < g->Cols(); ++c)

@@ -400,14 +400,21 @@ void TEGDESK::PutButtonsBottomRow()
             place(cmdHidePicDisplayPPs, Left(cmdHidePicDisplayPPs) + wider, Top(cmdHidePicDisplayPPs),
                   Width(cmdHidePicDisplayPPs), Height(cmdHidePicDisplayPPs));
         }
+        // The squares the worksheet hands over show at their cells' right
+        // ends, beside the buttons.
+        MoneyColumns::alignBesideButtons(g, 9, 2, g->Cols() - 1);
         GridTotalPrice->setCol(1);
         for (int i = 0; i <= 8; ++i) {
             ClikpadButton::Load(cmdBottomRow, i + 1);
             GridTotalPrice->setRow(9);
             GridTotalPrice->setCol(2 + i);
             ClikpadButton *b = cmdBottomRow[i];
-            place(b, GridTotalPrice->CellLeft() - 25, Top(GridTotalPrice) + GridTotalPrice->CellTop() - 10,
-                  GridTotalPrice->CellWidth() - 20, GridTotalPrice->CellHeight());
+            const QRect cell(GridTotalPrice->CellLeft(), GridTotalPrice->CellTop(), GridTotalPrice->CellWidth(),
+                             GridTotalPrice->CellHeight());
+            const QRect at = 2 + i < g->Cols() - 1
+                ? MoneyColumns::buttonBesideText(g, cell)
+                : QRect(cell.x() - 25, Top(g) + cell.y() - 10, cell.width() - 20, cell.height());
+            place(b, at.x(), at.y(), at.width(), at.height());
             b->show();
             b->raise();
         }
@@ -441,7 +448,7 @@ void TEGDESK::fitGridTotalPrice()
     FlexGrid *g = GridTotalPrice;
     if (g->Cols() <= 2 || mTotalDesignSize.isEmpty())
         return;
-    mTotalColumns.fit(g, 2);
+    mTotalColumns.fit(g, 2, MoneyColumns::roomBesideButtons(9, g->Cols() - 1));
     const int frame = 2 * pixelsToTwips(g->frameWidth());
     int content = frame + Screen::TwipsPerPixel;
     for (int c = 0; c < g->Cols(); ++c)
@@ -467,10 +474,17 @@ void TEGDESK::fitGridTotalPrice()
 }
 
 // Each copy button stands over row 9 of its column while the whole cell is in
-// view, apart from its neighbours.
+// view, apart from its neighbours: beside the squares of a squares column,
+// over the whole cell of the last column, which holds their sum.
 void TEGDESK::followGridTotalPriceScroll()
 {
-    MoneyColumns::keepOverRow(GridTotalPrice, cmdBottomRow.mid(0, 9), 9, 2, 10);
+    FlexGrid *g = GridTotalPrice;
+    const int free = g->Cols() - 1;
+    if (free < 2)
+        return;
+    MoneyColumns::keepOverRow(g, cmdBottomRow.mid(0, free - 2), 9, 2,
+                              [g](const QRect &cell) { return MoneyColumns::buttonBesideText(g, cell); });
+    MoneyColumns::keepOverRow(g, cmdBottomRow.mid(free - 2, 1), 9, free, 10);
 }
 
 void TEGDESK::cmdBottomRow_Click(int Index)

@@ -17,6 +17,7 @@
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
 #include "estimate/RowsChangedElsewhere.h"
+#include "platform/files/FileLock.h"
 #include "platform/files/ProfileTransaction.h"
 #include "platform/files/RegularFile.h"
 #include "platform/files/privateprofile.h"
@@ -30,6 +31,8 @@
 #include <QDir>
 #include <QHash>
 #include <QScopedValueRollback>
+
+#include <algorithm>
 
 namespace {
 
@@ -219,21 +222,44 @@ bool TEGDESK::SaveTemplate(const QString &sSection, const QString &renamedFrom)
         const QString from = renamedFrom.isEmpty() ? sSection : renamedFrom;
         const JobCostTemplateFile::Read *read =
             mTemplateRead.known && mTemplateRead.section == from ? &mTemplateRead : nullptr;
-        std::optional<EncodedFile::Version> agreed; // the file the user said Yes over
-        JobCostTemplateFile::Plan plan;
+        // The file the user said Yes over, as it stood when asked, and the
+        // rows the question named.
+        std::optional<EncodedFile::Version> agreed;
+        QStringList agreedRows;
         for (;;) {
+            // The compare with the file and the write are one step under the
+            // file's lock: another copy's save lands before it, and is
+            // merged, or after it. The lock is let go while the user is
+            // asked, and the step starts again.
+            std::optional<savefile::FileLock> turn;
+            try {
+                turn.emplace(mJobCostIniPath);
+            } catch (const savefile::LockCancelled &) {
+                return false; // the busy file let be: nothing written
+            }
             // One rewrite: a file that cannot be written keeps every byte,
             // and the user learns which file it is.
             ProfileTransaction batch(mJobCostIniPath);
             const EncodedFile::Version version = RowsChangedElsewhere::versionRead(mJobCostIniPath);
-            plan = JobCostTemplateFile::plan(mJobCostIniPath, sSection, rows, options, shown, read);
-            if (!plan.clashes.isEmpty() && !(agreed && !EncodedFile::changedSince(mJobCostIniPath, *agreed))) {
+            const JobCostTemplateFile::Plan plan =
+                JobCostTemplateFile::plan(mJobCostIniPath, sSection, rows, options, shown, read);
+            const bool answered = agreed && !EncodedFile::changedSince(mJobCostIniPath, *agreed)
+                && std::all_of(plan.clashes.begin(), plan.clashes.end(),
+                               [&](const QString &row) { return agreedRows.contains(row); });
+            if (!plan.clashes.isEmpty() && !answered) {
                 batch.commit(); // nothing changed: nothing written
+                turn.reset();
+                // Yes is for the file as it stands when the question shows:
+                // a save that landed since the read is no reason to ask again,
+                // only other bytes landing while it is asked.
+                EncodedFile::Version asked = version;
+                EncodedFile::changedSince(mJobCostIniPath, version, &asked);
                 if (!RowsChangedElsewhere::askToSaveOver(mJobCostIniPath,
                                                          QStringLiteral("the roof type \"%1\"").arg(cInifile::ShortName(from)),
                                                          plan.clashes))
                     return false;
-                agreed = version; // a change landing while it was asked is looked at again
+                agreed = asked;
+                agreedRows = plan.clashes;
                 continue;
             }
             // The old name goes in the same write, first: a name that
@@ -250,12 +276,10 @@ bool TEGDESK::SaveTemplate(const QString &sSection, const QString &renamedFrom)
                 Raise(savefile::errorNumber(failure),
                       notChangedText(mJobCostIniPath, failure,
                                      QStringLiteral("The roof type \"%1\" was not saved; the grid keeps it.").arg(sSection)));
-            break;
-        }
-        // What the grid shows is saved: the next save compares with it.
-        {
+            // What the grid shows is saved: the next save compares with it.
             ProfileTransaction written(mJobCostIniPath);
             mTemplateRead = {true, sSection, RowsChangedElsewhere::versionRead(mJobCostIniPath), plan.shown};
+            break;
         }
         if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn())
             SaveDataFileToFlash(QStringLiteral("JCGrid.ini"));

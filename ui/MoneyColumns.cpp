@@ -81,6 +81,30 @@ void MoneyColumns::fitAfterPaint(QObject *owner, const QList<FlexGrid *> &grids,
         g->viewport()->installEventFilter(new PaintFilter(owner, pending, fit));
 }
 
+QRect MoneyColumns::buttonBesideText(const FlexGrid *g, const QRect &cell)
+{
+    const QRect at(Left(g) + cell.x() + kBesideButtonInset, Top(g) + cell.y() + kBesideButtonInset,
+                   std::min(kBesideButtonWidth, cell.width() / 2), cell.height() - 2 * kBesideButtonInset);
+    return at & cell.translated(Left(g), Top(g));
+}
+
+std::function<int(int row, int col)> MoneyColumns::roomBesideButtons(int row, int endCol)
+{
+    return [row, endCol](int r, int c) { return r == row && c < endCol ? kBesideButtonInset + kBesideButtonWidth : 0; };
+}
+
+void MoneyColumns::alignBesideButtons(FlexGrid *g, int row, int firstCol, int endCol)
+{
+    const int wasRow = g->Row(), wasCol = g->Col();
+    g->setRow(row);
+    for (int c = firstCol; c < endCol && c < g->Cols(); ++c) {
+        g->setCol(c);
+        g->setCellAlignment(FlexGridModel::RightCenter);
+    }
+    g->setRow(wasRow);
+    g->setCol(wasCol);
+}
+
 void MoneyColumns::keepOverRow(FlexGrid *g, const QList<ClikpadButton *> &buttons, int row, int firstCol, int inset)
 {
     keepOverRow(g, buttons, row, firstCol, [g, inset](const QRect &cell) {

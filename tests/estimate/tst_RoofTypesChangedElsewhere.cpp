@@ -98,6 +98,8 @@ class tst_RoofTypesChangedElsewhere : public QObject {
 private slots:
     void savedBesideAnotherWritersChange_data();
     void savedBesideAnotherWritersChange();
+    void askedOnceAboutTheFileAsItStoodWhenAsked_data();
+    void askedOnceAboutTheFileAsItStoodWhenAsked();
     void closeAfterNoKeepsTheWindowAndItsRows();
     void renamedKeepsAnotherWritersChange_data();
     void renamedKeepsAnotherWritersChange();
@@ -184,6 +186,76 @@ void tst_RoofTypesChangedElsewhere::savedBesideAnotherWritersChange()
     QTest::mouseClick(desk->cmdSaveGrid, Qt::LeftButton);
     QCOMPARE(boxes.asked().size(), clash.isEmpty() ? 0 : 1);
     QCOMPARE(f.bytes(QStringLiteral("JCGrid.ini")), saved);
+}
+
+void tst_RoofTypesChangedElsewhere::askedOnceAboutTheFileAsItStoodWhenAsked_data()
+{
+    QTest::addColumn<bool>("whileAsked"); // the second save lands while the question shows; else after the read
+    QTest::addColumn<QByteArray>("later"); // the file as that save leaves it
+    QTest::addColumn<QList<MsgBoxResult>>("answers");
+    QTest::addColumn<QByteArray>("saved"); // empty: nothing written, the file stays as later left it
+
+    const QByteArray same = replaced(kRoofTypes, kFelt, "Row4=#15lb Felt~%450~%");
+    const QByteArray ridge = replaced(same, "Ridge~%33~%", "Ridge~%34~%");
+    const QByteArray again = replaced(kRoofTypes, kFelt, "Row4=#15lb Felt~%460~%");
+    const auto mine = [](const QByteArray &file, const QByteArray &theirs) {
+        return replaced(file, theirs, "#15lb Felt~%500~%");
+    };
+    const QList<MsgBoxResult> yes{MsgBoxResult::Yes}, no{MsgBoxResult::No};
+    QTest::newRow("another row, after the read, Yes") << false << ridge << yes << mine(ridge, "#15lb Felt~%450~%");
+    QTest::newRow("another row, after the read, No") << false << ridge << no << QByteArray();
+    QTest::newRow("the same row again, after the read, Yes") << false << again << yes << mine(again, "#15lb Felt~%460~%");
+    // Yes was for the bytes the question showed over: new bytes are asked about again.
+    QTest::newRow("another row, while asked, Yes twice")
+        << true << ridge << QList<MsgBoxResult>{MsgBoxResult::Yes, MsgBoxResult::Yes} << mine(ridge, "#15lb Felt~%450~%");
+    QTest::newRow("another row, while asked, Yes then No")
+        << true << ridge << QList<MsgBoxResult>{MsgBoxResult::Yes, MsgBoxResult::No} << QByteArray();
+}
+
+// The other writer changed the row this window changed, then saves again:
+// at the moment this Save has read the file, or while its question shows.
+// A save that landed before the question is part of what the user answered;
+// only one landing while it shows is asked about again.
+void tst_RoofTypesChangedElsewhere::askedOnceAboutTheFileAsItStoodWhenAsked()
+{
+    QFETCH(bool, whileAsked);
+    QFETCH(QByteArray, later);
+    QFETCH(QList<MsgBoxResult>, answers);
+    QFETCH(QByteArray, saved);
+    DeskFixture f;
+    TEGDESK *desk = openOn(f, kRoofTypes);
+    typeInto(desk, 4, 3, QStringLiteral("500"));
+    f.write(QStringLiteral("JCGrid.ini"), replaced(kRoofTypes, kFelt, "Row4=#15lb Felt~%450~%"));
+    const QString path = f.path(QStringLiteral("JCGrid.ini"));
+
+    bool landed = false;
+    const auto land = [&] {
+        if (!landed)
+            f.write(QStringLiteral("JCGrid.ini"), later);
+        landed = true;
+    };
+    if (!whileAsked)
+        EncodedFile::setReadSeam([&](const QString &read) {
+            if (QFileInfo(read).canonicalFilePath() == QFileInfo(path).canonicalFilePath())
+                land();
+        });
+    ScriptedMessageBoxes boxes(answers);
+    if (whileAsked)
+        boxes.setMeanwhile([&](const AskedBox &) { land(); });
+    QTest::mouseClick(desk->cmdSaveGrid, Qt::LeftButton);
+    EncodedFile::setReadSeam({});
+    QVERIFY(landed);
+    QStringList prompts;
+    for (const AskedBox &box : boxes.asked())
+        prompts << box.prompt;
+    QVERIFY2(boxes.asked().size() == answers.size(), qPrintable(prompts.join(u'\n')));
+    for (const AskedBox &box : boxes.asked()) {
+        const QString fault = faultOfChangedFileBox(box, {QStringLiteral("the row \"#15lb Felt\"")});
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    QCOMPARE(f.bytes(QStringLiteral("JCGrid.ini")), saved.isEmpty() ? later : saved);
+    QCOMPARE(desk->Grid->TextMatrix(4, 3), QStringLiteral("500"));
+    desk->mJobCostGridDirty = false;
 }
 
 // Closing asks about the typed roof type; Yes, then No to writing over the

@@ -37,6 +37,8 @@ private slots:
     void sizedAndPlacedForTheScreen();
     void noticeShownInsideTheClientArea();
     void priceRowArrowsStandApartOverTheirColumns();
+    void squaresShowBesideThePanelsArrows_data();
+    void squaresShowBesideThePanelsArrows();
     void largestWorksheetFiguresShowWholeInThePricePanel_data();
     void largestWorksheetFiguresShowWholeInThePricePanel();
     void frameAndControlsStayOnTheScreen_data();
@@ -232,6 +234,66 @@ void tst_TEGDESK_layout::priceRowArrowsStandApartOverTheirColumns()
     }
 }
 
+void tst_TEGDESK_layout::squaresShowBesideThePanelsArrows_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("squares");
+    QTest::newRow("first column") << 2 << QStringLiteral("18");
+    QTest::newRow("fraction of a square") << 5 << QStringLiteral("12.5");
+    QTest::newRow("last squares column, hundreds and cents") << 9 << QStringLiteral("125.75");
+    QTest::newRow("thousands") << 3 << QStringLiteral("1250.5");
+}
+
+// The squares typed into the worksheet come to the estimate's price panel
+// with its figures: each shows whole at its cell's right end, none of it
+// under the column's arrow, which stays one to click.
+void tst_TEGDESK_layout::squaresShowBesideThePanelsArrows()
+{
+    QFETCH(int, col);
+    QFETCH(QString, squares);
+    DeskFixture fixture;
+    const ScreenFit::FramedScreen framed(QSize(1366, 768));
+    ScriptedMessageBoxes boxes;
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(desk->Started());
+    desk->show();
+    QCoreApplication::processEvents();
+    // The Bid price cell loads the worksheet; the squares go into it.
+    scrollAndClickCell(desk->Grid, 10, 3, false);
+    auto *sheet = qobject_cast<frmNewPricePerSq *>(Forms::find(QStringLiteral("frmNewPricePerSq")));
+    QVERIFY(sheet);
+    QTest::mouseClick(desk->cmdHidePicDisplayPPs, Qt::LeftButton);
+    sheet->GridTotalPrice->setTextMatrix(9, col, squares);
+    // The Optional price cell takes the worksheet's figures.
+    scrollAndClickCell(desk->Grid, 14, 3, false);
+    QCoreApplication::processEvents();
+    QVERIFY(desk->PicDisplayPPs->isVisible());
+    FlexGrid *g = desk->GridTotalPrice;
+    QVERIFY(g->TextMatrix(9, col).startsWith(squares));
+    QCOMPARE(boxes.asked().size(), 0);
+
+    ClikpadButton *b = desk->cmdBottomRow[col - 2];
+    QVERIFY(b->isVisible());
+    const QRect button(g->viewport()->mapFrom(b->parentWidget(), b->geometry().topLeft()), b->size());
+    const QRect text = cellInk(g, 9, col);
+    QVERIFY2(!text.isEmpty() && !text.intersects(button),
+             qPrintable(QStringLiteral("text %1,%2 %3 wide, button %4 to %5")
+                            .arg(text.x()).arg(text.y()).arg(text.width()).arg(button.left()).arg(button.right())));
+    // What the window shows right of the arrow is the squares, whole.
+    const QRect cell = g->wholeCellTwips(9, col);
+    QRect beside(g->mapTo(desk, QPoint(twipsToPixels(cell.x()), twipsToPixels(cell.y()))),
+                 QSize(twipsToPixels(cell.width()), twipsToPixels(cell.height())));
+    beside.setLeft(b->mapTo(desk, QPoint(b->width(), 0)).x());
+    const QRect shown = inkIn(desk->grab().toImage(), beside);
+    QVERIFY2(std::abs(shown.width() - cellGlyphsWidth(g, 9, col)) <= 2,
+             qPrintable(QStringLiteral("ink %1 px of %2").arg(shown.width()).arg(cellGlyphsWidth(g, 9, col))));
+    QVERIFY(b->width() >= 16 && b->height() >= 12);
+    // The arrow copies that column's price per square into the job, named.
+    desk->Grid->setTextMatrix(13, 4, QString());
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCOMPARE(desk->Grid->TextMatrix(13, 4), g->TextMatrix(1, col));
+}
+
 void tst_TEGDESK_layout::largestWorksheetFiguresShowWholeInThePricePanel_data()
 {
     QTest::addColumn<QSize>("screen");
@@ -242,9 +304,10 @@ void tst_TEGDESK_layout::largestWorksheetFiguresShowWholeInThePricePanel_data()
     // its cap; on 9,999,999.99 squares, a job of twelve digits and more.
     for (const QSize screen : {QSize(1024, 768), QSize(1024, 640)}) {
         const QByteArray at = QByteArray::number(screen.width()) + 'x' + QByteArray::number(screen.height());
-        // The narrower window of the two has no room for every column.
-        QTest::newRow(at + " twelve digits") << screen << "16666.66" << 5 << false;
-        QTest::newRow(at + " every entry at its cap") << screen << "9999999.99" << 8 << (screen.height() == 768);
+        // Squares at their cap beside each column's arrow leave no room for
+        // every column on a screen this wide.
+        QTest::newRow(at + " twelve digits") << screen << "16666.66" << 5 << true;
+        QTest::newRow(at + " every entry at its cap") << screen << "9999999.99" << 8 << true;
     }
 }
 
