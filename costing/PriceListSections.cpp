@@ -482,7 +482,7 @@ Written WritePriceListSection(View &view, const QString &name, const QList<QStri
     // file's lock: another copy's save lands before it, and is merged, or
     // after it. The lock is let go while the user is asked, and the step
     // starts again.
-    std::optional<EncodedFile::Version> agreed; // the file the user said Yes over
+    RowsChangedElsewhere::SaveOverAnswer answer;
     for (;;) {
         std::optional<savefile::FileLock> turn;
         try {
@@ -497,13 +497,12 @@ Written WritePriceListSection(View &view, const QString &name, const QList<QStri
             const Merged merged = MergeRows(read->rows, mine, rowsInFile(source, path));
             now.commit(); // nothing changed: nothing written
             rows = merged.rows;
-            if (!merged.clashes.isEmpty() && !(agreed && !EncodedFile::changedSince(path, *agreed))) {
+            if (answer.needed(path, merged.clashes)) {
                 turn.reset();
-                if (!RowsChangedElsewhere::askToSaveOver(
-                        path, QStringLiteral("the price list \"%1\"").arg(cInifile::ShortName(source.trimmed())),
-                        merged.clashes))
+                if (!answer.ask(path, version,
+                                QStringLiteral("the price list \"%1\"").arg(cInifile::ShortName(source.trimmed())),
+                                merged.clashes))
                     return Written::Declined;
-                agreed = version; // a change landing while it was asked is looked at again
                 continue;
             }
         }

@@ -5,6 +5,8 @@
 #include "platform/files/ProfileTransaction.h"
 #include "platform/files/privateprofile.h"
 
+#include <algorithm>
+
 
 namespace RowsChangedElsewhere {
 
@@ -54,6 +56,27 @@ bool askToSaveOver(const QString &path, const QString &what, const QStringList &
                        "keeps the file's other changes.")
             .arg(cInifile::FewNamed(rows)),
         what);
+}
+
+bool SaveOverAnswer::needed(const QString &path, const QStringList &clashes) const
+{
+    if (clashes.isEmpty())
+        return false;
+    if (!m_file || EncodedFile::changedSince(path, *m_file))
+        return true;
+    return std::any_of(clashes.begin(), clashes.end(), [&](const QString &row) { return !m_rows.contains(row); });
+}
+
+bool SaveOverAnswer::ask(const QString &path, const EncodedFile::Version &version, const QString &what,
+                         const QStringList &rows)
+{
+    EncodedFile::Version asked = version;
+    EncodedFile::changedSince(path, version, &asked);
+    if (!askToSaveOver(path, what, rows))
+        return false;
+    m_file = asked;
+    m_rows = rows;
+    return true;
 }
 
 } // namespace RowsChangedElsewhere

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // A save of a few keys or rows of a settings file that another program (a
 // second copy of the program, an editor left open) may have changed since a
 // window read it: the save changes only what the window changed against
@@ -26,5 +28,21 @@ QStringList merged(const QStringList &base, const QStringList &mine, const QStri
 // rows the file at path changed since it was read, named in rows: No by
 // default; true on Yes.
 bool askToSaveOver(const QString &path, const QString &what, const QStringList &rows);
+
+// A save's Yes over other rows, kept for the file as it stood when the
+// question showed and for the rows it named: a save that landed between
+// the read and the question is no reason to ask again; other bytes landing
+// while it is asked, or another row, are.
+class SaveOverAnswer {
+public:
+    // Whether clashes, found in the file at path, want the question.
+    bool needed(const QString &path, const QStringList &clashes) const;
+    // askToSaveOver, with the file read as version; a Yes is kept.
+    bool ask(const QString &path, const EncodedFile::Version &version, const QString &what, const QStringList &rows);
+
+private:
+    std::optional<EncodedFile::Version> m_file;
+    QStringList m_rows;
+};
 
 } // namespace RowsChangedElsewhere

@@ -222,10 +222,7 @@ bool TEGDESK::SaveTemplate(const QString &sSection, const QString &renamedFrom)
         const QString from = renamedFrom.isEmpty() ? sSection : renamedFrom;
         const JobCostTemplateFile::Read *read =
             mTemplateRead.known && mTemplateRead.section == from ? &mTemplateRead : nullptr;
-        // The file the user said Yes over, as it stood when asked, and the
-        // rows the question named.
-        std::optional<EncodedFile::Version> agreed;
-        QStringList agreedRows;
+        RowsChangedElsewhere::SaveOverAnswer answer;
         for (;;) {
             // The compare with the file and the write are one step under the
             // file's lock: another copy's save lands before it, and is
@@ -243,23 +240,12 @@ bool TEGDESK::SaveTemplate(const QString &sSection, const QString &renamedFrom)
             const EncodedFile::Version version = RowsChangedElsewhere::versionRead(mJobCostIniPath);
             const JobCostTemplateFile::Plan plan =
                 JobCostTemplateFile::plan(mJobCostIniPath, sSection, rows, options, shown, read);
-            const bool answered = agreed && !EncodedFile::changedSince(mJobCostIniPath, *agreed)
-                && std::all_of(plan.clashes.begin(), plan.clashes.end(),
-                               [&](const QString &row) { return agreedRows.contains(row); });
-            if (!plan.clashes.isEmpty() && !answered) {
+            if (answer.needed(mJobCostIniPath, plan.clashes)) {
                 batch.commit(); // nothing changed: nothing written
                 turn.reset();
-                // Yes is for the file as it stands when the question shows:
-                // a save that landed since the read is no reason to ask again,
-                // only other bytes landing while it is asked.
-                EncodedFile::Version asked = version;
-                EncodedFile::changedSince(mJobCostIniPath, version, &asked);
-                if (!RowsChangedElsewhere::askToSaveOver(mJobCostIniPath,
-                                                         QStringLiteral("the roof type \"%1\"").arg(cInifile::ShortName(from)),
-                                                         plan.clashes))
+                if (!answer.ask(mJobCostIniPath, version,
+                                QStringLiteral("the roof type \"%1\"").arg(cInifile::ShortName(from)), plan.clashes))
                     return false;
-                agreed = asked;
-                agreedRows = plan.clashes;
                 continue;
             }
             // The old name goes in the same write, first: a name that

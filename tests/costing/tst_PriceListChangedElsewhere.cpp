@@ -123,6 +123,8 @@ private slots:
     void closeAfterNoKeepsTheWindowAndItsRows();
     void restoredPriceStaysWhenAnOpenListIsSaved();
     void anotherCopysSaveBetweenReadAndWriteIsKept();
+    void saveBeforeTheQuestionIsNotAskedAgain_data();
+    void saveBeforeTheQuestionIsNotAskedAgain();
 
 private:
     TempFolder m_dir;
@@ -505,6 +507,46 @@ void tst_PriceListChangedElsewhere::anotherCopysSaveBetweenReadAndWriteIsKept()
     QCOMPARE(fileBytes(path()), listFile(row1 + kRow2Mine + kRow3));
     QVERIFY(waited);
     QVERIFY(!w->mPriceListChanged);
+}
+
+void tst_PriceListChangedElsewhere::saveBeforeTheQuestionIsNotAskedAgain_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Yes") << true;
+    QTest::newRow("No") << false;
+}
+
+// Another writer changed the row this window changed, and saves another
+// row at the moment this Save has read the file: the one question is about
+// the file as it stands when it shows, so Yes writes without a second one.
+void tst_PriceListChangedElsewhere::saveBeforeTheQuestionIsNotAskedAgain()
+{
+    QFETCH(bool, yes);
+    putFile(path(), listFile(kRow1 + kRow2 + kRow3));
+    auto *w = Forms::get<frmPricePerSqCosting>();
+    w->show();
+    typeCell(w, 2, 2, QStringLiteral("19.50"));
+    const QByteArray row1 = "Row1=#15lb Felt~%3.99~%roll\r\n";
+    const QByteArray row2 = "Row2=#30lb Felt~%18.00~%2-square roll\r\n";
+    putFile(path(), listFile(kRow1 + row2 + kRow3));
+    const QByteArray landed = listFile(row1 + row2 + kRow3);
+    bool once = false;
+    EncodedFile::setReadSeam([&](const QString &read) {
+        if (!once && QFileInfo(read).canonicalFilePath() == QFileInfo(path()).canonicalFilePath()) {
+            once = true;
+            putFile(path(), landed);
+        }
+    });
+    ScriptedMessageBoxes boxes({yes ? MsgBoxResult::Yes : MsgBoxResult::No, MsgBoxResult::No});
+    QTest::mouseClick(w->cmdSaveGrid, Qt::LeftButton);
+    EncodedFile::setReadSeam({});
+    QVERIFY(once);
+    const QString fault = faultOfQuestion(boxes, path(), QStringLiteral("#30lb Felt"));
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QCOMPARE(fileBytes(path()), yes ? listFile(row1 + kRow2Mine + kRow3) : landed);
+    QCOMPARE(w->mPriceListChanged, !yes);
+    QCOMPARE(w->LeftGrid->TextMatrix(2, 2), QStringLiteral("19.50"));
+    w->mPriceListChanged = false;
 }
 
 TEGWELL_TEST_MAIN(tst_PriceListChangedElsewhere)
