@@ -681,11 +681,8 @@ void tst_frmNewPricePerSq::squaresTypedWhereTheCellShows()
     QVERIFY2(cellDrawsEveryGlyph(g, 9, col, &why), qPrintable(why));
     ClikpadButton *b = w->cmdBottomRow[col - 2];
     QVERIFY(b->isVisible());
-    const QRect button(g->viewport()->mapFrom(b->parentWidget(), b->geometry().topLeft()), b->size());
-    const QRect text = cellInk(g, 9, col);
-    QVERIFY2(!text.isEmpty() && !text.intersects(button),
-             qPrintable(QStringLiteral("text %1,%2 %3 wide, button %4 to %5")
-                            .arg(text.x()).arg(text.y()).arg(text.width()).arg(button.left()).arg(button.right())));
+    const QString under = inkUnderButton(g, 9, col, b);
+    QVERIFY2(under.isEmpty(), qPrintable(under));
     const QRect after = inkBesideTheButton(w, col);
     QVERIFY2(std::abs(after.width() - cellGlyphsWidth(g, 9, col)) <= 2,
              qPrintable(QStringLiteral("ink %1 px").arg(after.width())));

@@ -274,11 +274,8 @@ void tst_TEGDESK_layout::squaresShowBesideThePanelsArrows()
 
     ClikpadButton *b = desk->cmdBottomRow[col - 2];
     QVERIFY(b->isVisible());
-    const QRect button(g->viewport()->mapFrom(b->parentWidget(), b->geometry().topLeft()), b->size());
-    const QRect text = cellInk(g, 9, col);
-    QVERIFY2(!text.isEmpty() && !text.intersects(button),
-             qPrintable(QStringLiteral("text %1,%2 %3 wide, button %4 to %5")
-                            .arg(text.x()).arg(text.y()).arg(text.width()).arg(button.left()).arg(button.right())));
+    const QString under = inkUnderButton(g, 9, col, b);
+    QVERIFY2(under.isEmpty(), qPrintable(under));
     // What the window shows right of the arrow is the squares, whole.
     const QRect cell = g->wholeCellTwips(9, col);
     QRect beside(g->mapTo(desk, QPoint(twipsToPixels(cell.x()), twipsToPixels(cell.y()))),

@@ -157,6 +157,17 @@ QStringList listedNames(const QString &recentIni)
     return names;
 }
 
+// The data folder in dir, with Able's job saved in it.
+bool useJobFolder(TempFolder &dir)
+{
+    if (!useAppFolder(dir, {"JCGrid.ini", "rtfTemp.rtf", "PriceList.ini"}))
+        return false;
+    basRtfRandom::BidRecord able =
+        jobRecordFor(QStringLiteral("Able"), QStringLiteral("Ann"), QStringLiteral("1 Elm St"));
+    basRtfRandom::WriteJobFileStrings(dir.path() + u'/' + kJob, able, QString(), QString(), QString());
+    return true;
+}
+
 } // namespace
 
 class tst_TEGDESK_processes : public QObject {
@@ -203,9 +214,7 @@ void tst_TEGDESK_processes::jobsSavedAtOnceAreAllListed()
 // the second reads after the first wrote. Never both unasked.
 void tst_TEGDESK_processes::oneJobSavedAtOnceIsAskedAbout()
 {
-    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf", "PriceList.ini"}));
-    basRtfRandom::BidRecord able = jobRecordFor(QStringLiteral("Able"), QStringLiteral("Ann"), QStringLiteral("1 Elm St"));
-    basRtfRandom::WriteJobFileStrings(gDataRoot + u'/' + kJob, able, QString(), QString(), QString());
+    QVERIFY(useJobFolder(m_dir));
     ChildProgram child(QStringLiteral("save job"), {m_dir.path()});
     QCOMPARE(child.readLine(), QByteArray("ready"));
     TEGDESK *w = startIn(m_dir.path());
@@ -232,9 +241,7 @@ void tst_TEGDESK_processes::oneJobSavedAtOnceIsAskedAbout()
 // file the winner wrote, and then writes; the winner asks nothing.
 void tst_TEGDESK_processes::oneJobSavedAtOnceAsksEachQuestionOnce()
 {
-    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf", "PriceList.ini"}));
-    basRtfRandom::BidRecord able = jobRecordFor(QStringLiteral("Able"), QStringLiteral("Ann"), QStringLiteral("1 Elm St"));
-    basRtfRandom::WriteJobFileStrings(gDataRoot + u'/' + kJob, able, QString(), QString(), QString());
+    QVERIFY(useJobFolder(m_dir));
     ChildProgram child(QStringLiteral("save job"), {m_dir.path()});
     QCOMPARE(child.readLine(), QByteArray("ready"));
     TEGDESK *w = startIn(m_dir.path());
@@ -271,10 +278,8 @@ void tst_TEGDESK_processes::jobSavedUnchangedByTheOtherIsNotAskedAbout_data()
 void tst_TEGDESK_processes::jobSavedUnchangedByTheOtherIsNotAskedAbout()
 {
     QFETCH(bool, opened);
-    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf", "PriceList.ini"}));
+    QVERIFY(useJobFolder(m_dir));
     const QString path = m_dir.path() + u'/' + kJob;
-    basRtfRandom::BidRecord able = jobRecordFor(QStringLiteral("Able"), QStringLiteral("Ann"), QStringLiteral("1 Elm St"));
-    basRtfRandom::WriteJobFileStrings(path, able, QString(), QString(), QString());
     ChildProgram child(QStringLiteral("save job"), {m_dir.path()});
     QCOMPARE(child.readLine(), QByteArray("ready"));
     const auto otherSavesItUnchanged = [&] {

@@ -62,3 +62,15 @@ inline bool cellDrawsEveryGlyph(FlexGrid *g, int row, int col, QString *why = nu
                     .arg(ink.width()).arg(glyphs);
     return whole;
 }
+
+// What is wrong with a cell whose text must show beside a button over the
+// grid: no ink, or ink under the button; empty when it shows clear of it.
+inline QString inkUnderButton(FlexGrid *g, int row, int col, QWidget *button)
+{
+    const QRect over(g->viewport()->mapFrom(button->parentWidget(), button->geometry().topLeft()), button->size());
+    const QRect text = cellInk(g, row, col);
+    if (!text.isEmpty() && !text.intersects(over))
+        return QString();
+    return QStringLiteral("text %1,%2 %3 wide, button %4 to %5")
+        .arg(text.x()).arg(text.y()).arg(text.width()).arg(over.left()).arg(over.right());
+}
