@@ -168,6 +168,10 @@ void tst_frmOptions_processes::otherProgramsSaveMeetsThisOne_data()
     QTest::newRow("the same key, program started before, No")
         << "txtAddress" << "9 New Ave" << "txtAddress" << "2 Oak Rd" << true << no << "9 New Ave" << "Reno"
         << "0.1" << "Sacramento";
+    // A text key's letter case is the other program's change.
+    QTest::newRow("the same key's case, program started before, No")
+        << "txtCity2" << "RENO" << "txtCity2" << "Sparks" << true << no << "1 Elm St" << "RENO" << "0.1"
+        << "Sacramento";
     QTest::newRow("the same key to the same value") << "txtCity2" << "Sparks" << "txtCity2" << "Sparks" << false
                                                     << -1 << "1 Elm St" << "Sparks" << "0.1" << "Sacramento";
     QTest::newRow("another topic's same key, No") << "txtMapCity" << "Fresno" << "txtMapCity" << "Tahoe" << false
