@@ -402,7 +402,7 @@ void tst_frmOptionsUntouched::changedTextIsWrittenAsTyped()
 void tst_frmOptionsUntouched::openedAndClosedChangesNothing_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QString>("way"); // cmdCancel, cmdSave or the close box
+    QTest::addColumn<QString>("way"); // cmdCancel, cmdSave, the close box or Esc
     const QList<QPair<const char *, QByteArray>> files{
         {"no settings", QByteArray()},
         {"state by text alone", "[DetailCost]\r\nMapStateText=TX\r\n"},
@@ -419,7 +419,7 @@ void tst_frmOptionsUntouched::openedAndClosedChangesNothing_data()
          "bAddForHipWaste=True\r\nHipWaste=4\r\nbAddForRakeWaste=True\r\nRakeWaste=3\r\n"
          "[Options]\r\nAutoCheckForUpdates=True\r\nAutoFlashBidUpdates=True\r\nCboFontIndex=4\r\n"}};
     for (const auto &[name, bytes] : files) {
-        for (const char *way : {"cmdCancel", "cmdSave", "close box"})
+        for (const char *way : {"cmdCancel", "cmdSave", "close box", "Esc"})
             QTest::addRow("%s, %s", name, way) << bytes << QString::fromLatin1(way);
     }
 }
@@ -434,10 +434,13 @@ void tst_frmOptionsUntouched::openedAndClosedChangesNothing()
     const OptionValues before = OptionValues::take();
     frmOptions *w = Forms::get<frmOptions>();
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
     QCOMPARE(gMapStateText, before.mapStateText);
     if (way == QLatin1String("close box"))
         w->close();
+    else if (way == QLatin1String("Esc"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     else
         click(child<ClikpadButton>(w, way));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
