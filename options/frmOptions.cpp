@@ -72,14 +72,17 @@ bool sameNumber(const QString &held, const QString &value)
 }
 
 // Whether a key the file holds says in other words what the window shows:
-// letter case, a number's form, a switch as a number.
-bool saysTheSame(const QString &held, const QString &shown)
+// letter case, a number's form, a switch as a number. Text (a name, a zip)
+// has no other words: "02134" or "ACME" is another value.
+bool saysTheSame(const QString &held, const QString &shown, bool text)
 {
-    if (held.compare(shown, Qt::CaseInsensitive) == 0 || sameNumber(held, shown))
-        return true;
     // A value longer than a read gives is shown cut (never within a pair).
     constexpr qsizetype kShown = 254;
-    if (held.size() > kShown && shown.size() >= kShown - 1 && held.startsWith(shown))
+    if (held == shown || (held.size() > kShown && shown.size() >= kShown - 1 && held.startsWith(shown)))
+        return true;
+    if (text)
+        return false;
+    if (held.compare(shown, Qt::CaseInsensitive) == 0 || sameNumber(held, shown))
         return true;
     if (shown != QLatin1String("True") && shown != QLatin1String("False"))
         return false;
@@ -680,7 +683,7 @@ void frmOptions::takeRead()
     for (const ShownSetting &k : std::as_const(shown)) {
         const QString id = readKey(k.section, k.key);
         const std::optional<QString> file = mFileRead.value(id);
-        if (k.fromFile && file && !saysTheSame(*file, k.value))
+        if (k.fromFile && file && !saysTheSame(*file, k.value, k.text))
             mFileRead.insert(id, k.value);
         mRead.insert(id, k.value);
     }

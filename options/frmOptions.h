@@ -311,6 +311,8 @@ private:
         // The value in force came from the file, not from an open job's own
         // (which the estimate defaults may be).
         bool fromFile = true;
+        // Typed as the user likes it: compared as text alone.
+        bool text = false;
     };
     void takeRead();
     std::optional<QString> readValue(const QString &section, const QString &key) const;

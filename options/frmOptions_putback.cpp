@@ -75,8 +75,8 @@ bool frmOptions::saveAsOneRewrite(const std::function<void()> &steps)
     st = marks;
     putBackUnsaved();
     followPutBack(refused);
-    // No to writing over the other program's change: the window keeps what
-    // the user chose, to save again or leave.
+    // No to writing over the other program's change, or Cancel while it held
+    // the file: the window keeps what the user chose, to save again or leave.
     if (declined)
         return false;
     MsgBox(savefile::failureText(path, failure)

@@ -420,11 +420,11 @@ void frmOptions::shownTopicSettings(QList<ShownSetting> &out) const
         {"Street", txtAddress},       {"City", txtCity2},         {"State", txtState},
         {"Zip2", txtZip2}};
     for (const auto &[key, box] : personal)
-        out.append({kCustomer, QString::fromLatin1(key), box->Text()});
-    out.append({kCustomer, QStringLiteral("FromEmail"), txtEmail->Text().trimmed()});
+        out.append({kCustomer, QString::fromLatin1(key), box->Text(), true, true});
+    out.append({kCustomer, QStringLiteral("FromEmail"), txtEmail->Text().trimmed(), true, true});
     out.append({kDetailCost, QStringLiteral("MapProvider"), chosenMapProvider()});
     out.append({kDetailCost, QStringLiteral("WeatherProvider"), chosenWeatherProvider()});
-    out.append({kDetailCost, QStringLiteral("DefaultCity"), txtMapCity->Text().trimmed()});
+    out.append({kDetailCost, QStringLiteral("DefaultCity"), txtMapCity->Text().trimmed(), true, true});
     out.append({kDetailCost, QStringLiteral("MapStateIndex"), QString::number(cboState->ListIndex())});
     out.append({kDetailCost, QStringLiteral("MapStateText"), cboState->Text().right(2)});
     out.append({kOptions, QStringLiteral("FixedWidthFontIndex"), QString::number(cboFixedFont->ListIndex())});

@@ -106,7 +106,9 @@ bool ProfileTransaction::commit(savefile::Failure &failure)
             try {
                 turn.emplace(m_path);
             } catch (const savefile::LockCancelled &e) {
-                // Let be by the user: nothing of the batch is written.
+                // Let be by the user: nothing of the batch is written, and
+                // the caller has no failure to tell of.
+                m_declined = true;
                 failure = {ECANCELED, e.description()};
                 return false;
             }

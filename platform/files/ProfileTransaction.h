@@ -56,7 +56,8 @@ public:
     // The question about keys both this transaction and another writer
     // changed; without one, the rule in the class comment.
     void setAsker(Asker asker) { m_asker = std::move(asker); }
-    // The asker said No: commit() wrote nothing and returned false.
+    // The user let the write go (the asker's No, or Cancel while another
+    // program held the file): commit() wrote nothing and returned false.
     bool declined() const { return m_declined; }
 
     // The file as the calls of an open transaction see it. The engine fills

@@ -88,6 +88,21 @@ QStringList ratesAndTotal(FlexGrid *g)
     return {g->TextMatrix(5, 3), g->TextMatrix(6, 3), g->TextMatrix(7, 2)};
 }
 
+// The file's lines of the options' estimate and company sections, as they
+// stand: the other windows' sections left out.
+QByteArray optionsSections(const QByteArray &file)
+{
+    QByteArray out;
+    bool kept = false;
+    for (const QByteArray &line : file.split('\n')) {
+        if (line.startsWith('['))
+            kept = line.startsWith("[DetailCost]") || line.startsWith("[RegCustomerSettings]");
+        if (kept && !line.isEmpty())
+            out += line + '\n';
+    }
+    return out;
+}
+
 } // namespace
 
 class tst_frmOptionsDetailCost : public QObject {
@@ -188,13 +203,16 @@ void tst_frmOptionsDetailCost::saveDetailJob(const QString &total)
 }
 
 // Settings: "profit", "overhead", "salestax", "payroll" type a rate on the
-// taxes page, "salestaxoff" unticks sales tax, anything else changes nothing; "bidrounding" chooses the next full dollar; "waste" also ticks
-// valley waste at 40 feet a square.
+// taxes page, "salestaxoff" unticks sales tax, "city" types the company's
+// city, anything else changes nothing; "bidrounding" chooses the next full
+// dollar; "waste" also ticks valley waste at 40 feet a square.
 void tst_frmOptionsDetailCost::change(QWidget *options, const QString &setting)
 {
     const bool rounding = setting == "bidrounding" || setting == "waste";
-    click(child<ClikpadButton>(options, rounding ? "cmdTab2" : "cmdTab4"));
-    if (setting == "profit")
+    click(child<ClikpadButton>(options, rounding ? "cmdTab2" : setting == "city" ? "cmdTab1" : "cmdTab4"));
+    if (setting == "city")
+        retype(options, "txtCity2", "Sparks");
+    else if (setting == "profit")
         retype(options, "txtProfit", ".2");
     else if (setting == "overhead")
         retype(options, "txtOverHead", ".05");
@@ -291,14 +309,25 @@ void tst_frmOptionsDetailCost::savedRateLeavesTheJobsOtherRates_data()
     QTest::addColumn<QString>("taxRow"); // the material grid's tax line
     QTest::addColumn<QString>("payrollRow"); // the labour grid's tax line
     QTest::addColumn<QString>("total");
+    QTest::addColumn<QByteArray>("settings"); // the file after the save
     const QString tax = QStringLiteral("    Tax Rate: 7.25%");
-    QTest::newRow("profit only") << "profit" << "20.00%" << "8.00%" << tax << "" << "$1,995.85";
-    QTest::newRow("overhead only") << "overhead" << "10.00%" << "5.00%" << tax << "" << "$1,793.15";
+    const auto with = [](const char *from, const char *to) { return QByteArray(kNewDefaults).replace(from, to); };
+    QTest::newRow("profit only") << "profit" << "20.00%" << "8.00%" << tax << "" << "$1,995.85"
+                                 << with("Profit=0.15", "Profit=0.2");
+    QTest::newRow("overhead only") << "overhead" << "10.00%" << "5.00%" << tax << "" << "$1,793.15"
+                                   << with("OverHead=0.12", "OverHead=0.05");
     QTest::newRow("tax rate only") << "salestax" << "10.00%" << "8.00%" << "    Tax Rate: 8.00%" << ""
-                                   << "$1,847.41";
-    QTest::newRow("payroll only") << "payroll" << "10.00%" << "8.00%" << tax << "Tax Rate: 10.00%" << "$1,895.15";
-    QTest::newRow("sales tax off") << "salestaxoff" << "10.00%" << "8.00%" << "" << "" << "$1,767.64";
-    QTest::newRow("nothing changed") << "" << "10.00%" << "8.00%" << tax << "" << kOldTotal;
+                                   << "$1,847.41" << with("SalesTaxAmount=0.09", "SalesTaxAmount=0.08");
+    QTest::newRow("payroll only") << "payroll" << "10.00%" << "8.00%" << tax << "Tax Rate: 10.00%" << "$1,895.15"
+                                  << with("PayRollTaxAmount=0.2", "PayRollTaxAmount=0.1");
+    QTest::newRow("sales tax off") << "salestaxoff" << "10.00%" << "8.00%" << "" << "" << "$1,767.64"
+                                   << with("AddSalesTax=True", "AddSalesTax=False");
+    QTest::newRow("nothing changed") << "" << "10.00%" << "8.00%" << tax << "" << kOldTotal << kNewDefaults;
+    // Another page's key: its page's keys the file lacks come with it.
+    QTest::newRow("the company's city") << "city" << "10.00%" << "8.00%" << tax << "" << kOldTotal
+                                        << kNewDefaults + "[RegCustomerSettings]\r\nFirst Name=\r\nLast Name=\r\n"
+                                                          "Company Name=\r\nStreet=\r\nCity=Sparks\r\nState=\r\n"
+                                                          "Zip2=\r\nFromEmail=\r\n";
 }
 
 // A job saved with its rates, the defaults changed since: the options window
@@ -312,6 +341,7 @@ void tst_frmOptionsDetailCost::savedRateLeavesTheJobsOtherRates()
     QFETCH(QString, taxRow);
     QFETCH(QString, payrollRow);
     QFETCH(QString, total);
+    QFETCH(QByteArray, settings);
     ScriptedMessageBoxes boxes;
     saveDetailJob();
     putFile(gMyPath + "/Appsettings.ini", kNewDefaults);
@@ -332,9 +362,7 @@ void tst_frmOptionsDetailCost::savedRateLeavesTheJobsOtherRates()
     QVERIFY(!IsFormLoaded("frmOptions"));
     QCOMPARE(boxes.asked().size(), 0);
     // What was not typed stays a default for new jobs only.
-    const QByteArray settings = fileBytes(gMyPath + "/Appsettings.ini");
-    QCOMPARE(settings.contains("Profit=0.15\r\n"), setting != "profit");
-    QVERIFY(settings.contains("RoundUpBidPrice=True\r\n"));
+    QCOMPARE(optionsSections(fileBytes(gMyPath + "/Appsettings.ini")), settings);
 
     QCOMPARE(d->gridJobCostTotal->TextMatrix(5, 3), profit);
     QCOMPARE(d->gridJobCostTotal->TextMatrix(6, 3), overhead);
@@ -544,7 +572,7 @@ void tst_frmOptionsDetailCost::rateTypedThenCancelledStaysOut()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!IsFormLoaded("frmOptions"));
     QCOMPARE(boxes.titles(), asked);
-    QCOMPARE(fileBytes(gMyPath + "/Appsettings.ini"), settings);
+    QCOMPARE(optionsSections(fileBytes(gMyPath + "/Appsettings.ini")), settings);
     QCOMPARE(ratesAndTotal(d->gridJobCostTotal), shown);
     QCOMPARE(taxLine(d->LaborGrid, d->FirstLaborTotalRow() + 1), labourTax);
     QCOMPARE(taxLine(d->RightGrid, d->FirstTotalRow() + 1), materialTax);
@@ -680,7 +708,7 @@ void tst_frmOptionsDetailCost::declinedRateIsNeverInForce()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!IsFormLoaded("frmOptions"));
     QCOMPARE(boxes.titles(), asked);
-    QCOMPARE(fileBytes(gMyPath + "/Appsettings.ini"), settings);
+    QCOMPARE(optionsSections(fileBytes(gMyPath + "/Appsettings.ini")), settings);
     // The costing's next line is worked out with the rates the file holds.
     typeOneLineOfEach(d);
     QCOMPARE(ratesAndTotal(d->gridJobCostTotal), shown);

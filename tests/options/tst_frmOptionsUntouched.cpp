@@ -323,8 +323,29 @@ void tst_frmOptionsUntouched::changedTextIsWrittenAsTyped_data()
                                                  << "2134";
     QTest::newRow("zip 02134 -> 2134, put back") << zip5 << "cmdTab1" << "txtZip2" << "2134" << true << zip5
                                                  << "02134";
+    // Text that is no number, or a number only with its blanks, is text too.
+    const QByteArray street = QByteArray(zip4).replace("Street=", "Street=%1");
+    QTest::newRow("phone 5550100 -> 555-0100")
+        << QByteArray(street).replace("%1", "5550100") << "cmdTab1" << "txtAddress" << "555-0100" << false
+        << QByteArray(street).replace("%1", "555-0100") << "555-0100";
+    QTest::newRow("phone 555-0100 -> 5550100")
+        << QByteArray(street).replace("%1", "555-0100") << "cmdTab1" << "txtAddress" << "5550100" << false
+        << QByteArray(street).replace("%1", "5550100") << "5550100";
+    QTest::newRow("street 12 -> 12 with a blank after")
+        << QByteArray(street).replace("%1", "12") << "cmdTab1" << "txtAddress" << "12 " << false
+        << QByteArray(street).replace("%1", "12 ") << "12";
+    const QByteArray company = QByteArray(zip4).replace("Company Name=", "Company Name=%1");
+    QTest::newRow("company with a blank after")
+        << QByteArray(company).replace("%1", "Acme") << "cmdTab1" << "txtCompanyName" << "Acme " << false
+        << QByteArray(company).replace("%1", "Acme ") << "Acme";
+    QTest::newRow("company with a blank before")
+        << QByteArray(company).replace("%1", "Acme") << "cmdTab1" << "txtCompanyName" << " Acme" << false
+        << QByteArray(company).replace("%1", " Acme") << "Acme";
     const QByteArray rate = "[DetailCost]\r\nAddSalesTax=True\r\nSalesTaxAmount=0.0750\r\n";
     QTest::newRow("rate 0.0750 -> .075") << rate << "cmdTab4" << "txtTaxRate" << ".075" << false << rate << ".0750";
+    const QByteArray profit = "[DetailCost]\r\nProfit=0.075\r\n";
+    QTest::newRow("rate 0.075 -> .0750") << profit << "cmdTab4" << "txtProfit" << ".0750" << false << profit
+                                         << "0.075";
     QTest::newRow("rate 0.0750 -> .0751")
         << rate << "cmdTab4" << "txtTaxRate" << ".0751" << false
         << QByteArray("[DetailCost]\r\nAddSalesTax=True\r\nSalesTaxAmount=0.0751\r\n") << ".0751";
@@ -381,7 +402,7 @@ void tst_frmOptionsUntouched::changedTextIsWrittenAsTyped()
 void tst_frmOptionsUntouched::openedAndClosedChangesNothing_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QString>("way"); // cmdCancel, cmdSave or the close box
+    QTest::addColumn<QString>("way"); // cmdCancel, cmdSave, the close box or Esc
     const QList<QPair<const char *, QByteArray>> files{
         {"no settings", QByteArray()},
         {"state by text alone", "[DetailCost]\r\nMapStateText=TX\r\n"},
@@ -398,7 +419,7 @@ void tst_frmOptionsUntouched::openedAndClosedChangesNothing_data()
          "bAddForHipWaste=True\r\nHipWaste=4\r\nbAddForRakeWaste=True\r\nRakeWaste=3\r\n"
          "[Options]\r\nAutoCheckForUpdates=True\r\nAutoFlashBidUpdates=True\r\nCboFontIndex=4\r\n"}};
     for (const auto &[name, bytes] : files) {
-        for (const char *way : {"cmdCancel", "cmdSave", "close box"})
+        for (const char *way : {"cmdCancel", "cmdSave", "close box", "Esc"})
             QTest::addRow("%s, %s", name, way) << bytes << QString::fromLatin1(way);
     }
 }
@@ -413,10 +434,13 @@ void tst_frmOptionsUntouched::openedAndClosedChangesNothing()
     const OptionValues before = OptionValues::take();
     frmOptions *w = Forms::get<frmOptions>();
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
     QCOMPARE(gMapStateText, before.mapStateText);
     if (way == QLatin1String("close box"))
         w->close();
+    else if (way == QLatin1String("Esc"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     else
         click(child<ClikpadButton>(w, way));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

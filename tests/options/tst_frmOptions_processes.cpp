@@ -12,13 +12,17 @@
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
+#include "platform/files/FileLock.h"
 #include "platform/files/privateprofile.h"
+#include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
 #include "support/ChildProgram.h"
 #include "support/TempFiles.h"
 
 #include <QtTest>
 
+#include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -79,6 +83,16 @@ int other(const QStringList &arguments)
     return IsFormLoaded(QStringLiteral("frmOptions")) || !boxes.asked().isEmpty() ? 2 : 0;
 }
 
+// A copy of the program that stopped while it held the settings file's lock.
+int holdAndStop(const QStringList &arguments)
+{
+    const savefile::FileLock lock(arguments.value(1));
+    std::puts(lock.isHeld() ? "held" : "not held");
+    std::fflush(stdout);
+    ::raise(SIGSTOP);
+    return 0;
+}
+
 int changedFileQuestions(const ScriptedMessageBoxes &boxes)
 {
     int n = 0;
@@ -98,6 +112,10 @@ private slots:
     void otherProgramsSaveMeetsThisOne();
     void fileTouchedOrRewrittenSameAsksNothing_data();
     void fileTouchedOrRewrittenSameAsksNothing();
+    void keyTypedBackIsNeitherWrittenNorAsked_data();
+    void keyTypedBackIsNeitherWrittenNorAsked();
+    void saveLetGoKeepsTheWindowAndAsksOnceAfter_data();
+    void saveLetGoKeepsTheWindowAndAsksOnceAfter();
 
 private:
     TempFolder m_dir;
@@ -150,6 +168,10 @@ void tst_frmOptions_processes::otherProgramsSaveMeetsThisOne_data()
     QTest::newRow("the same key, program started before, No")
         << "txtAddress" << "9 New Ave" << "txtAddress" << "2 Oak Rd" << true << no << "9 New Ave" << "Reno"
         << "0.1" << "Sacramento";
+    // A text key's letter case is the other program's change.
+    QTest::newRow("the same key's case, program started before, No")
+        << "txtCity2" << "RENO" << "txtCity2" << "Sparks" << true << no << "1 Elm St" << "RENO" << "0.1"
+        << "Sacramento";
     QTest::newRow("the same key to the same value") << "txtCity2" << "Sparks" << "txtCity2" << "Sparks" << false
                                                     << -1 << "1 Elm St" << "Sparks" << "0.1" << "Sacramento";
     QTest::newRow("another topic's same key, No") << "txtMapCity" << "Fresno" << "txtMapCity" << "Tahoe" << false
@@ -248,12 +270,114 @@ void tst_frmOptions_processes::fileTouchedOrRewrittenSameAsksNothing()
                         "[DetailCost]\r\nProfit=0.1\r\nDefaultCity=Sacramento\r\n"));
 }
 
+void tst_frmOptions_processes::keyTypedBackIsNeitherWrittenNorAsked_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");  // then typed back to what the box showed
+    QTest::addColumn<QString>("theirs"); // the other program's value of the same key
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("text") << "txtCity2" << "Sparks" << "Carson" << "RegCustomerSettings" << "City";
+    QTest::newRow("rate") << "txtProfit" << ".3" << "0.2" << "DetailCost" << "Profit";
+    QTest::newRow("another topic's text") << "txtMapCity" << "Tahoe" << "Fresno" << "DetailCost" << "DefaultCity";
+}
+
+// A key typed over and then back to the value the window read is one the
+// user left: the other program's value of it stays, and nothing is asked.
+void tst_frmOptions_processes::keyTypedBackIsNeitherWrittenNorAsked()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, theirs);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    startOn(m_dir.path());
+    frmOptions *w = openOptions();
+    const QString shown = child<TextBox>(w, box)->Text();
+    typeInto(w, box, typed);
+    typeInto(w, box, shown);
+    ChildProgram otherProgram(QStringLiteral("other"), {m_dir.path(), box, theirs});
+    QVERIFY(otherProgram.finished());
+    ScriptedMessageBoxes boxes({MsgBoxResult::No});
+    click(child<ClikpadButton>(w, QStringLiteral("cmdSave")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(boxes.asked().size(), 0);
+    QVERIFY(!IsFormLoaded(QStringLiteral("frmOptions")));
+    QCOMPARE(value(section.toLatin1().constData(), key.toLatin1().constData()), theirs);
+    QCOMPARE(value("RegCustomerSettings", "Street"), QStringLiteral("1 Elm St"));
+}
+
+void tst_frmOptions_processes::saveLetGoKeepsTheWindowAndAsksOnceAfter_data()
+{
+    QTest::addColumn<bool>("busy"); // Cancel to the busy file's box, or No to the question
+    QTest::newRow("No to the changed key") << false;
+    QTest::newRow("Cancel while the file is busy") << true;
+}
+
+// A save the user lets go (No to the key both changed, Cancel while another
+// copy holds the file) writes nothing and keeps the window with what was
+// typed and the settings in force as they were. The next Save, after the
+// other program changed another key too, asks about the clash once, and Yes
+// writes this window's key and keeps the other's.
+void tst_frmOptions_processes::saveLetGoKeepsTheWindowAndAsksOnceAfter()
+{
+    QFETCH(bool, busy);
+    startOn(m_dir.path());
+    frmOptions *w = openOptions();
+    typeInto(w, QStringLiteral("txtCity2"), QStringLiteral("Sparks"));
+    {
+        ChildProgram otherProgram(QStringLiteral("other"), {m_dir.path(), QStringLiteral("txtCity2"),
+                                                            QStringLiteral("Carson")});
+        QVERIFY(otherProgram.finished());
+    }
+    const QByteArray theirs = fileBytes(ini());
+    {
+        std::optional<ChildProgram> holder;
+        if (busy) {
+            holder.emplace(QStringLiteral("hold and stop"), QStringList{ini()});
+            QCOMPARE(holder->readLine(), QByteArray("held"));
+        }
+        Clock::FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+        ScriptedMessageBoxes boxes({busy ? MsgBoxResult::Cancel : MsgBoxResult::No});
+        click(child<ClikpadButton>(w, QStringLiteral("cmdSave")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(boxes.asked().size(), 1);
+        QCOMPARE(changedFileQuestions(boxes), busy ? 0 : 1);
+        if (busy)
+            QVERIFY2(boxes.asked()[0].prompt.contains(QStringLiteral("is in use by another program")),
+                     qPrintable(boxes.asked()[0].prompt));
+        if (holder)
+            holder->kill();
+    }
+    QCOMPARE(fileBytes(ini()), theirs);
+    QVERIFY(IsFormLoaded(QStringLiteral("frmOptions")));
+    QCOMPARE(child<TextBox>(w, QStringLiteral("txtCity2"))->Text(), QStringLiteral("Sparks"));
+    QCOMPARE(gCompanyCity, QStringLiteral("Reno"));
+
+    {
+        ChildProgram otherProgram(QStringLiteral("other"), {m_dir.path(), QStringLiteral("txtAddress"),
+                                                            QStringLiteral("9 New Ave")});
+        QVERIFY(otherProgram.finished());
+    }
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+    click(child<ClikpadButton>(w, QStringLiteral("cmdSave")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(changedFileQuestions(boxes), 1);
+    QVERIFY(!IsFormLoaded(QStringLiteral("frmOptions")));
+    QCOMPARE(value("RegCustomerSettings", "City"), QStringLiteral("Sparks"));
+    QCOMPARE(value("RegCustomerSettings", "Street"), QStringLiteral("9 New Ave"));
+    QCOMPARE(gCompanyCity, QStringLiteral("Sparks"));
+}
+
 int main(int argc, char **argv)
 {
     const QString role = ChildProgram::role();
     TegwellApplication app(argc, argv);
     if (role == QLatin1String("other"))
         return other(app.arguments());
+    if (role == QLatin1String("hold and stop"))
+        return holdAndStop(app.arguments());
     tst_frmOptions_processes t;
     return QTest::qExec(&t, argc, argv);
 }
