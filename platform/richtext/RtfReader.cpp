@@ -577,8 +577,20 @@ void Parser::endParagraph()
     p.format = m_st.pf;
     const Marker marker = markerOf();
     p.format.bullet = marker == Marker::Bullet;
-    if (marker == Marker::Text)
+    if (marker == Marker::Text) {
+        // LibreOffice puts a space of its own before a list's number (" 1.")
+        while (!m_marker.isEmpty() && !m_marker.first().isPicture) {
+            QString &t = m_marker.first().text;
+            qsizetype n = 0;
+            while (n < t.size() && t[n] == u' ')
+                ++n;
+            t.remove(0, n);
+            if (!t.isEmpty())
+                break;
+            m_marker.removeFirst();
+        }
         p.runs = m_marker + p.runs;
+    }
     m_marker.clear();
     p.markFormat = m_st.cf;
     p.markFormat.font = fontName(m_st.fontNum);

@@ -354,8 +354,11 @@ void RtfTextDocument::insert(QTextCursor &c, const Document &doc, bool whole)
     const QTextBlockFormat target = c.blockFormat();
     // Text put into a paragraph takes that paragraph's format; so does the
     // last of several paragraphs when the text after the caret joins it.
-    // Otherwise each pasted paragraph keeps its own (alignment, breaks).
-    const bool joinsTarget = !whole && (doc.blocks.size() == 1 || !c.atBlockEnd());
+    // Otherwise each pasted paragraph keeps its own (alignment, breaks), as
+    // does a document put in place of everything: what is left of the box
+    // then is no paragraph of the user's, only the first one's format.
+    const bool replacesAll = c.document()->characterCount() <= 1;
+    const bool joinsTarget = !whole && !replacesAll && (doc.blocks.size() == 1 || !c.atBlockEnd());
     bool first = true;
     bool afterTable = false;
     for (qsizetype i = 0; i < doc.blocks.size(); ++i) {

@@ -144,20 +144,34 @@ void tst_frmRichTextForeign::pasteAndDropReadAlike()
     QVERIFY(boxes.asked().isEmpty());
 }
 
-// A new document shows its template, centred at its end; a document of
-// three pages pasted over it keeps each paragraph's alignment and the
-// break before each page, as the same file dropped does.
+// A new document shows its template, centred at its end; a document
+// pasted over all of it keeps each paragraph's alignment and the break
+// before each page, as the same file dropped does: one of three pages, and
+// one of a single paragraph.
 void tst_frmRichTextForeign::pasteOverATemplateKeepsItsOwnParagraphs_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("Ctrl+V") << "Ctrl+V";
-    QTest::newRow("Edit menu") << "Edit menu";
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList threePages = {
+        QStringLiteral("Roof Inspection Report|align 2"),
+        QStringLiteral("First page: the ridge and the valleys.|align 0"),
+        QStringLiteral("Second page, justified: flashing and gutters.|align 3|new page"),
+        QStringLiteral("Signed on site|align 1"),
+        QStringLiteral("Third page: photographs follow.|align 0|new page"),
+    };
+    const QStringList oneParagraph = {QStringLiteral("Signed on site, 12 May|align 1")};
+    QTest::newRow("three pages, Ctrl+V") << "Ctrl+V" << "foreign/threepages.rtf" << threePages;
+    QTest::newRow("three pages, Edit menu") << "Edit menu" << "foreign/threepages.rtf" << threePages;
+    QTest::newRow("one paragraph, Ctrl+V") << "Ctrl+V" << "foreign/oneparagraph.rtf" << oneParagraph;
 }
 
 void tst_frmRichTextForeign::pasteOverATemplateKeepsItsOwnParagraphs()
 {
     QFETCH(QString, how);
-    const QByteArray rtf = fixture(QStringLiteral("foreign/threepages.rtf"));
+    QFETCH(QString, file);
+    QFETCH(QStringList, expected);
+    const QByteArray rtf = fixture(file);
     QVERIFY(!rtf.isEmpty());
     ScriptedMessageBoxes boxes;
     w->CleanRTF();
@@ -168,13 +182,6 @@ void tst_frmRichTextForeign::pasteOverATemplateKeepsItsOwnParagraphs()
     box()->setSelStart(0);
     box()->setSelLength(length);
     paste(rtf, how);
-    const QStringList expected = {
-        QStringLiteral("Roof Inspection Report|align 2"),
-        QStringLiteral("First page: the ridge and the valleys.|align 0"),
-        QStringLiteral("Second page, justified: flashing and gutters.|align 3|new page"),
-        QStringLiteral("Signed on site|align 1"),
-        QStringLiteral("Third page: photographs follow.|align 0|new page"),
-    };
     QCOMPARE(paragraphsOf(box()->TextModel()), expected);
     drop(rtf);
     QCOMPARE(paragraphsOf(box()->TextModel()), expected);

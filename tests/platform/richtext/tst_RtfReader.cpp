@@ -430,6 +430,9 @@ void tst_RtfReader::listLevelsShowTheirOwnMarker()
     const rtf::Document bare = rtf::RtfReader::read("{\\rtf1{\\listtext 3.\\tab}\\ls7 x\\par}");
     QCOMPARE(bare.blocks.at(0).paragraph.plainText(), QString("3.\tx"));
     QVERIFY(!bare.blocks.at(0).paragraph.format.bullet);
+    // LibreOffice's numbers come after a space of its own
+    const rtf::Document numbered = rtf::RtfReader::read(rtftest::fixture("foreign/numbered.rtf"));
+    QCOMPARE(textIn(numbered), QString("1.\tNumbered one|2.\tNumbered two"));
     // old-style numbering keeps its number; old-style bullets stay bullets
     const rtf::Document pn = rtf::RtfReader::read(
         "{\\rtf1{\\pntext 2.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}y\\par}");
