@@ -43,7 +43,9 @@ class FileLock {
 public:
     enum class Busy { Ask, GiveUp };
     static constexpr int kWaitMs = 5000;
-    static constexpr int kPollMs = 50;
+    // Short: a copy that lets go and takes the lock again at once leaves
+    // only a moment free, which a long pause would nearly always miss.
+    static constexpr int kPollMs = 2;
 
     explicit FileLock(const QString &path, Busy busy = Busy::Ask);
     ~FileLock();

@@ -325,7 +325,7 @@ void tst_JobFileLostLengths::documentsNotHeldAreNotListed()
     QVERIFY(!gLetterSaved && !gProposalSaved);
     {
         ScriptedMessageBoxes none;
-        QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuSave"));
+        QVERIFY(clickMenu(Forms::get<TEGDESK>(), "xxmnuFile", "xxmnuSave"));
         QCOMPARE(none.asked().size(), 0);
     }
     QCOMPARE(fileBytes(jobPath()), saved);
