@@ -17,6 +17,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
 #include "support/ChildProgram.h"
+#include "support/HeldLock.h"
 #include "support/TempFiles.h"
 
 #include <QtTest>
@@ -83,15 +84,6 @@ int other(const QStringList &arguments)
     return IsFormLoaded(QStringLiteral("frmOptions")) || !boxes.asked().isEmpty() ? 2 : 0;
 }
 
-// A copy of the program that stopped while it held the settings file's lock.
-int holdAndStop(const QStringList &arguments)
-{
-    const savefile::FileLock lock(arguments.value(1));
-    std::puts(lock.isHeld() ? "held" : "not held");
-    std::fflush(stdout);
-    ::raise(SIGSTOP);
-    return 0;
-}
 
 int changedFileQuestions(const ScriptedMessageBoxes &boxes)
 {
@@ -377,7 +369,7 @@ int main(int argc, char **argv)
     if (role == QLatin1String("other"))
         return other(app.arguments());
     if (role == QLatin1String("hold and stop"))
-        return holdAndStop(app.arguments());
+        return holdLockAndStop(app.arguments());
     tst_frmOptions_processes t;
     return QTest::qExec(&t, argc, argv);
 }

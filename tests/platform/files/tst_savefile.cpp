@@ -12,6 +12,7 @@
 #include "platform/system/msgbox.h"
 #include "platform/controls/TextBox.h"
 #include "support/ChildProgram.h"
+#include "support/HeldLock.h"
 #include "support/FuseFatDrive.h"
 #include "support/SystemCalls.h"
 #include "support/TempFiles.h"
@@ -51,16 +52,6 @@ int saveAndStop(const QStringList &arguments)
     }
 }
 
-// The second program of aLockHeldByAStoppedProgramIsNamed: it takes the
-// file's lock and stops, as a copy of the program that hangs.
-int holdAndStop(const QStringList &arguments)
-{
-    const savefile::FileLock lock(arguments.value(1));
-    std::puts(lock.isHeld() ? "held" : "not held");
-    std::fflush(stdout);
-    ::raise(SIGSTOP);
-    return 0;
-}
 
 } // namespace
 
@@ -619,7 +610,7 @@ int main(int argc, char **argv)
 {
     if (ChildProgram::role() == QLatin1String("hold and stop")) {
         QCoreApplication app(argc, argv);
-        return holdAndStop(app.arguments());
+        return holdLockAndStop(app.arguments());
     }
     if (ChildProgram::role() == QLatin1String("save and stop")) {
         QCoreApplication app(argc, argv);
